@@ -1,0 +1,45 @@
+#pragma once
+// The keys a message is known by between the retriever and the agent
+// processor: the name of its pending file, and the received key that the
+// agent processor files it under and the retriever looks up before fetching
+// it again. Both programs compute them here, so they always agree.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class TmsHeaders;
+
+// The text with the characters a file name cannot hold, or that would take
+// it out of its folder or hide it from a "*.eml" listing, replaced by "-":
+// | ? : " < > / \, NUL and other control characters, and a leading ".". Cut
+// (never inside a UTF-8 sequence) so that the name plus ".eml" stays within
+// a file name and the received table's FILENAME field.
+std::string MakeSafeFileName(std::string_view text);
+
+// The pending file's name without ".eml": the safe Message-ID, or without
+// one the Date as "yyyymmddhhmmss" and the safe first 5 bytes of the Subject.
+std::string PendingFileKey(const TmsHeaders& headers);
+
+namespace retriever {
+
+// Longest pending-file key, in bytes.
+inline constexpr std::size_t kMaxFileKeyBytes = 250;
+
+// The received key: the Message-ID as it is, or the date-and-subject form
+// when there is none; cut to the width of the received table's MESSAGE_ID.
+std::string ReceivedKey(const TmsHeaders& headers);
+// The received key padded with blanks to the field's width, so that a seek
+// on the MESSAGE_ID tag compares whole keys, not a prefix.
+std::string ReceivedSeekKey(const TmsHeaders& headers);
+
+// "yyyymmddhhmmss" of the Date field (0 when it does not parse) followed by
+// the first 5 bytes of the Subject (never splitting a UTF-8 sequence);
+// `safeSubject` makes the whole key safe for a file name.
+std::string DateSubjectKey(const TmsHeaders& headers, bool safeSubject);
+
+// The first `width` bytes of a text, as a fixed-width field keeps it: a
+// valid UTF-8 text is cut on a character boundary.
+std::string CutToFieldWidth(std::string_view text, std::size_t width);
+
+}  // namespace retriever

@@ -1,5 +1,10 @@
 #include "manager/dialogs/tfrm_rule_prop.h"
 
+#include <QLayout>
+
+#include <algorithm>
+
+#include "manager/dialogs/drop_down_names.h"
 #include "ui_tfrm_rule_prop.h"
 
 namespace manager {
@@ -11,10 +16,10 @@ TfrmRuleProp::TfrmRuleProp(QWidget* parent) : QDialog(parent), ui_(new Ui::TfrmR
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     const RestrictionFields fields = Fields();
     fields.LimitInput();
+    NameDropDownFields(*this);
     ui_->cmbField->setEditText(QStringLiteral("Select a Field"));
     ui_->cmbSField->setEditText(QStringLiteral("Select a field:"));
-    ui_->cmbCondition->setCurrentIndex(kContains);
-    fields.ShowConditionPanel();
+    fitTallestCondition();
     connect(ui_->cmbCondition, &QComboBox::currentIndexChanged, this, [this] { cmbConditionChange(); });
 }
 
@@ -26,6 +31,21 @@ void TfrmRuleProp::SetChoice(const RestrictionChoice& choice)
 {
     Fields().SetChoice(choice);
     cmbConditionChange();
+}
+
+void TfrmRuleProp::fitTallestCondition()
+{
+    // Each condition has its panel in the same place, and the dialog's own
+    // height does not hold the tallest with its note whole.
+    const RestrictionFields fields = Fields();
+    ensurePolished();
+    int needed = height();
+    for (int condition : {kAllMessages, kGreaterThan, kLongerThan, kContains}) {
+        ui_->cmbCondition->setCurrentIndex(condition);
+        fields.ShowConditionPanel();
+        needed = std::max(needed, layout()->totalHeightForWidth(width()));
+    }
+    resize(width(), needed);
 }
 
 void TfrmRuleProp::cmbConditionChange() { Fields().ShowConditionPanel(); }

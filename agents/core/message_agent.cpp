@@ -46,8 +46,7 @@ void AgentPass::runActions(TmsMessage& incoming, const std::vector<store::AgentA
     for (const store::AgentAction& action : actions) {
         const std::string name = UpperCase(action.name);
         if (name == "AUTO-REPLY") {
-            if (!autoReply(action.parameter))
-                return;
+            autoReply(action.parameter);
         } else if (name == "CLOSE TARSEL") {
             AddAgentEntry(messageId_, "Close Tarsel");
             host_.CloseApplication();

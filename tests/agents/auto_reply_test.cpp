@@ -58,16 +58,8 @@ print('auto-submitted', m['Auto-Submitted'])
 print('x-reply', m['X-TarselAuto-Reply'])
 )";
 
-class AutoReply : public AgentFixture {
+class AutoReply : public SmtpAgentFixture {
 protected:
-    void SetUp() override
-    {
-        if (!SmtpServer::available())
-            GTEST_SKIP() << "aiosmtpd not available";
-        smtp = std::make_unique<SmtpServer>();
-        addAccount("acc1", smtp->address());
-    }
-
     std::string writeTemplate(const std::string& text)
     {
         const std::string path = dir.path() + "/reply.eml";
@@ -98,7 +90,6 @@ protected:
         return found;
     }
 
-    std::unique_ptr<SmtpServer> smtp;
     int reads = 0;
 };
 

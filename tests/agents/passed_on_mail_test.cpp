@@ -17,16 +17,8 @@ using test_support::SmtpServer;
 
 const std::string kIncomingDate = "Tue, 08 Dec 2026 09:30:00 +0100";
 
-class PassedOnMail : public AgentFixture {
+class PassedOnMail : public SmtpAgentFixture {
 protected:
-    void SetUp() override
-    {
-        if (!SmtpServer::available())
-            GTEST_SKIP() << "aiosmtpd not available";
-        smtp = std::make_unique<SmtpServer>();
-        addAccount("acc1", smtp->address());
-    }
-
     // The sent message as a file, for Python to read.
     std::string saved(const SmtpServer::Message& sent)
     {
@@ -48,7 +40,6 @@ protected:
         return count;
     }
 
-    std::unique_ptr<SmtpServer> smtp;
     int files = 0;
 };
 

@@ -1,7 +1,8 @@
-// Real-world messages (Python's e-mail test messages and bounces written by
-// many mail servers) through the reader and the writer: each loads, saves
-// and loads again the same, and an independent reader finds in the written
-// file what it finds in the original.
+// Real-world messages (Python's e-mail test messages, bounces written by
+// many mail servers, the structures today's mail programs send) through the
+// reader and the writer: each loads, saves and loads again the same, and an
+// independent reader finds in the written file what it finds in the
+// original, every leaf part with its type and content among it.
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,8 @@ std::string canonicalLines(const std::string& contents)
     return text;
 }
 
-// What the model holds of a message, to compare two loads. (A part's type
-// is left out: a written part named by the reader reads back with the type
-// registered for that name. An attached message is written in its lines.)
+// What the model holds of a message, to compare two loads. (An attached
+// message is written in its lines.)
 std::string modelOf(TmsMessage& message)
 {
     std::string text = message.Sender().Name() + " <" + message.Sender().Address() + ">\n" + message.Subject() + "\n";
@@ -37,7 +37,8 @@ std::string modelOf(TmsMessage& message)
     for (int i = 0; i < message.Attachments().Count(); ++i) {
         const TmsAttItem& item = message.Attachments().Items(i);
         const bool message = item.ContentType().rfind("message/", 0) == 0;
-        text += item.FileName() + "\n" + (message ? canonicalLines(item.Contents()) : item.Contents()) + "\n";
+        text += item.FileName() + " " + item.ContentType() + "\n" +
+                (message ? canonicalLines(item.Contents()) : item.Contents()) + "\n";
     }
     return text;
 }

@@ -44,6 +44,8 @@ std::vector<CorpusMessage> realWorldMessages()
     std::vector<CorpusMessage> all = collect(kPythonMessages, "python-email", "msg_");
     const std::vector<CorpusMessage> bounces = realWorldBounces();
     all.insert(all.end(), bounces.begin(), bounces.end());
+    const std::vector<CorpusMessage> programs = programMessages();
+    all.insert(all.end(), programs.begin(), programs.end());
     return all;
 }
 

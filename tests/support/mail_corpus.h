@@ -17,7 +17,8 @@ struct CorpusMessage {
     std::string path;
 };
 
-// Every message of the Debian collections, in name order. Throws std::runtime_error when a collection is missing, so a
+// Every message of the collections, the mail programs' included, in name
+// order. Throws std::runtime_error when a collection is missing, so a
 // machine without the packages fails rather than tests nothing.
 std::vector<CorpusMessage> realWorldMessages();
 // Only the structures of the mail programs ("programs/<file name>").

@@ -77,4 +77,25 @@ TEST(RealWorldMail, PythonReadsFromTheWrittenFileWhatItReadsFromTheOriginal)
     EXPECT_EQ(failures, "");
 }
 
+// A forward puts its lines before the body text and changes nothing else:
+// every other part goes with it, and a message without text gets one.
+TEST(RealWorldMail, LinesPutBeforeTheTextLeaveEveryOtherPart)
+{
+    test_support::TempDir dir("real_world_forward");
+    std::string failures;
+    for (const test_support::CorpusMessage& corpus : test_support::realWorldMessages()) {
+        TmsMessage message;
+        message.LoadFromFile(corpus.path);
+        auto& body = message.Body();
+        body.insert(body.begin(), {"Forwarded Message:  Originally from: Ann ann@host", std::string(50, '-')});
+        const std::string written = dir.file("forwarded.eml");
+        message.SaveToFile(written);
+        const std::string differences = test_support::differencesSeenByPython(
+            corpus.path, written, body[0] + "\n" + body[1]);
+        if (!differences.empty())
+            failures += corpus.name + ":\n" + differences;
+    }
+    EXPECT_EQ(failures, "");
+}
+
 }  // namespace

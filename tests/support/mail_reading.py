@@ -12,11 +12,12 @@ unknown charset or bytes that are no text.
       subject TEXT / from|to|cc NAME ADDRESS / text TEXT CHARSET /
       part NAME SHA256 SIZE / field NAME VALUE (every header, its name in
       lower case) / header_ascii yes|no / longest_line N / unsound FIELD
-  mail_reading.py compare ORIGINAL WRITTEN
+  mail_reading.py compare ORIGINAL WRITTEN [PREFIX]
       one line for every value the original carries soundly that the written
       file does not carry the same, every leaf part among them (its type and
       its text as characters or its other content as bytes); nothing when
-      they agree."""
+      they agree. With PREFIX (lines put before the text, as a forward
+      does), a written text counts without those lines at its start."""
 
 import email
 import email.errors
@@ -85,6 +86,10 @@ def comparable_text(text):
     return "\n".join(line.rstrip(" \t") for line in lines).rstrip("\n")
 
 
+def text_key(text):
+    return "text:" + hashlib.sha256(text.encode()).hexdigest()
+
+
 def leaf_of(part):
     """One leaf part as a reader shows it: its type, and its text as
     characters or its other content as bytes. Empty leaves and text that
@@ -97,8 +102,8 @@ def leaf_of(part):
             text = None
         if isinstance(text, str) and sound_text(text):
             text = comparable_text(text)
-            return {"type": kind, "key": "text:" + hashlib.sha256(text.encode()).hexdigest(),
-                    "comparable": bool(text.strip()), "shown": text[:80]}
+            return {"type": kind, "key": text_key(text), "comparable": bool(text.strip()), "shown": text[:80],
+                    "text": text}
         return {"type": kind, "key": None, "comparable": False, "shown": ""}
     payload = part.get_payload(decode=True)
     data = payload if isinstance(payload, bytes) else b""
@@ -109,9 +114,16 @@ def leaf_of(part):
             "shown": "%d bytes" % len(data)}
 
 
-def missing_leaves(original, written):
-    """Every leaf of the original (type and content) the written file lacks."""
-    left = [(leaf["type"], leaf["key"]) for leaf in written["leaves"]]
+def missing_leaves(original, written, prefix):
+    """Every leaf of the original (type and content) the written file lacks.
+    A written text that begins with the prefix lines counts without them."""
+    left = []
+    for leaf in written["leaves"]:
+        text = leaf.get("text")
+        if prefix and text is not None and text.startswith(prefix + "\n"):
+            left.append((leaf["type"], text_key(text[len(prefix) + 1:])))
+        else:
+            left.append((leaf["type"], leaf["key"]))
     missing = []
     for leaf in original["leaves"]:
         if not leaf["comparable"]:
@@ -227,7 +239,7 @@ def missing_parts(original, written):
     return missing
 
 
-def compare(original, written):
+def compare(original, written, prefix=""):
     differences = []
     if original["headers_run_into_body"]:
         return differences  # where the headers end is a matter of reading
@@ -237,7 +249,7 @@ def compare(original, written):
         before, after = original[field], written[field]
         if before["present"] and before["sound"] and before["value"] != after["value"]:
             differences.append("%s: %r became %r" % (field, before["value"], after["value"]))
-    missing = missing_leaves(original, written)
+    missing = missing_leaves(original, written, prefix)
     if missing:
         differences.append("leaves missing or changed: " + "; ".join(missing))
     missing = missing_parts(original, written)
@@ -255,4 +267,5 @@ if __name__ == "__main__":
     if sys.argv[1] == "show":
         show(reading(sys.argv[2]))
     else:
-        compare(reading(sys.argv[2]), reading(sys.argv[3]))
+        prefix = comparable_text(sys.argv[4]) if len(sys.argv) > 4 else ""
+        compare(reading(sys.argv[2]), reading(sys.argv[3]), prefix)

@@ -209,6 +209,10 @@ void TmsCustomDecoder::readHeaderBlock(TmsHeaders& headers)
 
 void TmsCustomDecoder::Decode()
 {
+    // The part tree tells how one message read whole nests: read on top of
+    // what a message held already, the message is written from its lists.
+    treeWanted_ = message_.Body().empty() && message_.Attachments().Count() == 0;
+    message_.SetPartTree(std::nullopt);
     TmsHeaders headers;
     readHeaderBlock(headers);
     message_.ReadHeadersTolerantly(headers);
@@ -451,7 +455,8 @@ void TmsCustomDecoder::readSingleAttachment(const std::string& typeValue)
     root.type = mail::lowerCase(mail::ContentTypeToken(typeValue));
     root.headers = topContentFields(message_.Headers());
     addPartItem(root, std::move(item));
-    message_.SetPartTree(std::move(root));
+    if (treeWanted_)
+        message_.SetPartTree(std::move(root));
 }
 
 std::unique_ptr<TmsAttItem> TmsCustomDecoder::partItem(const std::string& typeValue, const std::string& disposition,
@@ -512,7 +517,8 @@ void TmsCustomDecoder::readMultipart(const std::string& typeValue)
     readParts(root);
     if (root.type == "multipart/signed")
         root.source = std::string(lines_.Source().substr(bodyStart));
-    message_.SetPartTree(std::move(root));
+    if (treeWanted_)
+        message_.SetPartTree(std::move(root));
 }
 
 std::optional<std::string_view> TmsCustomDecoder::readParts(mail::MimePart& multipart)

@@ -72,6 +72,7 @@ private:
     std::vector<std::string> delimiters_;
     bool leafRead_ = false;  // the first leaf part, the one that may be the body, was read
     int nextPartId_ = 1;
+    bool treeWanted_ = false;
     std::size_t uuFailedUntil_ = 0;  // end of the last stretch that was no UU
     platform::PumpThrottle pump_;
 };

@@ -242,4 +242,17 @@ TEST(MailPartsWriting, ChangedBodyAndAttachmentsGoWhereTheyBelong)
     EXPECT_EQ(typesOf(shorter), (std::vector<std::string>{"text/html; charset=\"UTF-8\"", "application/pdf"}));
 }
 
+TEST(MailPartsWriting, AMessageReadOnTopOfAnotherKeepsThePartsOfBoth)
+{
+    TmsMessage message;
+    message.LoadFromString(mixedWithPicture("Mime-Version: 1.0"));
+    message.LoadFromString(test_support::readFile(programMessage("gmail_mixed.eml")));
+    ASSERT_EQ(message.Attachments().Count(), 4);
+    TmsMessage again;
+    again.LoadFromString(message.SaveToString());
+    EXPECT_EQ(typesOf(again), typesOf(message));
+    ASSERT_EQ(again.Attachments().Count(), 4);
+    EXPECT_EQ(again.Attachments().Items(0).FileName(), "p.png");
+}
+
 }  // namespace

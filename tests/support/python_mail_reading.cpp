@@ -81,9 +81,11 @@ std::string fieldOf(const PythonMailReading& reading, const std::string& name)
     return {};
 }
 
-std::string differencesSeenByPython(const std::string& original, const std::string& written)
+std::string differencesSeenByPython(const std::string& original, const std::string& written,
+                                    const std::string& textPrefix)
 {
-    return run("compare " + shellQuoted(original) + " " + shellQuoted(written));
+    return run("compare " + shellQuoted(original) + " " + shellQuoted(written) +
+               (textPrefix.empty() ? "" : " " + shellQuoted(textPrefix)));
 }
 
 }  // namespace test_support

@@ -42,6 +42,9 @@ std::string fieldOf(const PythonMailReading& reading, const std::string& name);
 // does not read the same from the written file, and for a written header
 // line that is not ASCII or a written line longer than 998 characters;
 // empty when they agree.
-std::string differencesSeenByPython(const std::string& original, const std::string& written);
+// With a text prefix (lines a forward puts before the text, separated by
+// "\n"), a written text counts without those lines at its start.
+std::string differencesSeenByPython(const std::string& original, const std::string& written,
+                                    const std::string& textPrefix = "");
 
 }  // namespace test_support

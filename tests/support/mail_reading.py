@@ -17,7 +17,11 @@ unknown charset or bytes that are no text.
       file does not carry the same, every leaf part among them (its type and
       its text as characters or its other content as bytes); nothing when
       they agree. With PREFIX (lines put before the text, as a forward
-      does), a written text counts without those lines at its start."""
+      does), a written text counts without those lines at its start.
+  mail_reading.py parts ORIGINAL PASSED_ON [PREFIX]
+      as compare, for the leaf parts and named parts alone: what mail
+      passed on (forwarded, redirected) lacks of the original, whose header
+      fields it changes."""
 
 import email
 import email.errors
@@ -239,6 +243,19 @@ def missing_parts(original, written):
     return missing
 
 
+def part_differences(original, written, prefix):
+    if original["headers_run_into_body"]:
+        return []  # where the headers end is a matter of reading
+    differences = []
+    missing = missing_leaves(original, written, prefix)
+    if missing:
+        differences.append("leaves missing or changed: " + "; ".join(missing))
+    missing = missing_parts(original, written)
+    if missing:
+        differences.append("named parts missing: %r" % missing)
+    return differences
+
+
 def compare(original, written, prefix=""):
     differences = []
     if original["headers_run_into_body"]:
@@ -249,17 +266,16 @@ def compare(original, written, prefix=""):
         before, after = original[field], written[field]
         if before["present"] and before["sound"] and before["value"] != after["value"]:
             differences.append("%s: %r became %r" % (field, before["value"], after["value"]))
-    missing = missing_leaves(original, written, prefix)
-    if missing:
-        differences.append("leaves missing or changed: " + "; ".join(missing))
-    missing = missing_parts(original, written)
-    if missing:
-        differences.append("named parts missing: %r" % missing)
+    differences += part_differences(original, written, prefix)
     if not written["header_ascii"]:
         differences.append("a written header line is not ASCII")
     if written["longest_line"] > 998:
         differences.append("a written line has %d characters" % written["longest_line"])
-    out = "".join(line + "\n" for line in differences)
+    write_lines(differences)
+
+
+def write_lines(lines):
+    out = "".join(line + "\n" for line in lines)
     sys.stdout.buffer.write(out.encode("utf-8", "backslashreplace"))
 
 
@@ -268,4 +284,8 @@ if __name__ == "__main__":
         show(reading(sys.argv[2]))
     else:
         prefix = comparable_text(sys.argv[4]) if len(sys.argv) > 4 else ""
-        compare(reading(sys.argv[2]), reading(sys.argv[3]), prefix)
+        original, written = reading(sys.argv[2]), reading(sys.argv[3])
+        if sys.argv[1] == "parts":
+            write_lines(part_differences(original, written, prefix))
+        else:
+            compare(original, written, prefix)

@@ -42,6 +42,13 @@ std::vector<std::string> fieldsOf(const std::string& line)
     return fields;
 }
 
+std::string compared(const std::string& mode, const std::string& original, const std::string& written,
+                     const std::string& textPrefix)
+{
+    return run(mode + " " + shellQuoted(original) + " " + shellQuoted(written) +
+               (textPrefix.empty() ? "" : " " + shellQuoted(textPrefix)));
+}
+
 }  // namespace
 
 PythonMailReading readMailWithPython(const std::string& path)
@@ -84,8 +91,13 @@ std::string fieldOf(const PythonMailReading& reading, const std::string& name)
 std::string differencesSeenByPython(const std::string& original, const std::string& written,
                                     const std::string& textPrefix)
 {
-    return run("compare " + shellQuoted(original) + " " + shellQuoted(written) +
-               (textPrefix.empty() ? "" : " " + shellQuoted(textPrefix)));
+    return compared("compare", original, written, textPrefix);
+}
+
+std::string partsMissingSeenByPython(const std::string& original, const std::string& passedOn,
+                                     const std::string& textPrefix)
+{
+    return compared("parts", original, passedOn, textPrefix);
 }
 
 }  // namespace test_support

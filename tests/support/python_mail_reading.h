@@ -46,5 +46,10 @@ std::string fieldOf(const PythonMailReading& reading, const std::string& name);
 // "\n"), a written text counts without those lines at its start.
 std::string differencesSeenByPython(const std::string& original, const std::string& written,
                                     const std::string& textPrefix = "");
+// As differencesSeenByPython, for the leaf parts and named parts alone:
+// what mail passed on (forwarded, redirected) lacks of the original, whose
+// header fields it changes.
+std::string partsMissingSeenByPython(const std::string& original, const std::string& passedOn,
+                                     const std::string& textPrefix = "");
 
 }  // namespace test_support

@@ -292,5 +292,24 @@ TEST_F(TypedInput, RestrictionTextsStopAtTheirFieldsAndAKeyTypedInsideAFullNameI
     EXPECT_EQ(rules[1][2], q("ä").repeated(127).toStdString());
 }
 
+TEST_F(TypedInput, TheAccountWizardOpensWithTheNameTakingKeysAndReturnGoingOn)
+{
+    manager::TfrmNewNode wizard(main.get());
+    Ui::TfrmNewNode& u = *wizard.ui();
+    wizard.show();
+    wizard.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+    ASSERT_TRUE(u.edtNodeName->hasFocus()) << (QApplication::focusWidget()
+                                                   ? QApplication::focusWidget()->objectName().toStdString()
+                                                   : std::string("nothing"));
+    QTest::keyClicks(QApplication::focusWidget(), q("Sales"));
+    EXPECT_EQ(u.edtNodeName->text(), q("Sales"));
+    screenshot(wizard, "account_wizard_opened");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(u.NewNodeWiz->ActivePage(), u.WizPage2);
+    EXPECT_TRUE(wizard.isVisible());
+    EXPECT_EQ(wizard.result(), 0);
+}
+
 }  // namespace
 }  // namespace accountstest

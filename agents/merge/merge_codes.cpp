@@ -30,39 +30,51 @@ std::string bodyCodeValue(const MergeCommand& code, const TmsMessage& incoming,
 
 void expandBodyLine(std::string& line, const TmsMessage& incoming, const MergeContext& context)
 {
-    const auto span = findMergeCode(line);
-    if (!span)
+    const std::vector<MergeCodeSpan> spans = findMergeCodes(line);
+    if (spans.empty())
         return;
-    std::string value;
-    if (const auto code = readCommand(*span, context)) {
-        value = bodyCodeValue(*code, incoming, context);
-        logStep(context, "the result of the SYSTEM merge code was  " + value);
+    std::vector<std::string> values;
+    values.reserve(spans.size());
+    for (const MergeCodeSpan& span : spans) {
+        std::string value;
+        if (const auto code = readCommand(span, context)) {
+            value = bodyCodeValue(*code, incoming, context);
+            logStep(context, "the result of the SYSTEM merge code was  " + value);
+        }
+        values.push_back(std::move(value));
     }
-    line = replaceMergeCode(line, *span, value);
+    line = replaceMergeCodes(line, spans, values);
     logStep(context, "the newline reads  " + line);
 }
 
-// Only REPLYFIELD is evaluated in header lines, and a line is rewritten only
-// once a "To:" line has set the override.
+// Only REPLYFIELD is evaluated in header lines. A line is rewritten, all its
+// codes at once, only when a "To:" line (this one or an earlier one) has set
+// the override.
 void expandHeaderLine(std::string& line, const TmsMessage& incoming, std::string& toOverride,
                       const MergeContext& context)
 {
-    const auto span = findMergeCode(line);
-    if (!span)
+    const std::vector<MergeCodeSpan> spans = findMergeCodes(line);
+    if (spans.empty())
         return;
-    std::string value;
-    if (const auto code = readCommand(*span, context)) {
-        if (upperAscii(code->command) == "REPLYFIELD") {
-            const ReplyField field = replyFieldValue(incoming, code->parameter);
-            value = field.value;
-            if (field.matched && upperAscii(line.substr(0, 3)) == "TO:")
-                toOverride = value;
+    const bool toLine = upperAscii(line.substr(0, 3)) == "TO:";
+    std::vector<std::string> values;
+    values.reserve(spans.size());
+    for (const MergeCodeSpan& span : spans) {
+        std::string value;
+        if (const auto code = readCommand(span, context)) {
+            if (upperAscii(code->command) == "REPLYFIELD") {
+                const ReplyField field = replyFieldValue(incoming, code->parameter);
+                value = field.value;
+                if (field.matched && toLine)
+                    toOverride = value;
+            }
+            logStep(context, "the result of the REPLYFIELD merge code was  " + value);
         }
-        logStep(context, "the result of the REPLYFIELD merge code was  " + value);
+        values.push_back(std::move(value));
     }
     if (toOverride.empty())
         return;
-    line = replaceMergeCode(line, *span, value);
+    line = replaceMergeCodes(line, spans, values);
     logStep(context, "the newline reads  " + line);
 }
 

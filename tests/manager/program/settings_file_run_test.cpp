@@ -13,6 +13,7 @@
 
 #include "tests/support/processor_run.h"
 #include "tests/support/temp_dir.h"
+#include "three_programs.h"
 
 namespace managertest {
 namespace {
@@ -59,20 +60,9 @@ std::vector<Damage> damages()
     };
 }
 
-class SettingsFileRun : public ::testing::Test {
+class SettingsFileRun : public ThreeProgramsTest {
 protected:
-    void SetUp() override
-    {
-#if defined(TARSEL_POST32) && defined(TARSEL_POSTP) && defined(TARSEL_POSTA)
-        post32 = TARSEL_POST32;
-        postp = TARSEL_POSTP;
-        posta = TARSEL_POSTA;
-#else
-        GTEST_FAIL() << "post32, postp or posta is not built";
-#endif
-    }
     test_support::TempDir dir{"sfr"};
-    std::string post32, postp, posta;
 };
 
 TEST_F(SettingsFileRun, EachProcessorSaysWhichFileWhyAndThatItUsesTheDefaults)

@@ -184,6 +184,24 @@ TEST_F(Startup, LinesLoggedBeforeTheStatusWindowExistsAreInIt)
     EXPECT_NE(lines[0].find(" -- The Agents folder setting is empty; using "), std::string::npos) << lines[0];
 }
 
+TEST_F(Startup, ASettingsFileThatCannotBeReadIsSaidAndLeftAsItIs)
+{
+    const std::string damaged = "[Folders]\nDataBase=" + dir.path() + "/elsewhere/" + std::string("\0\0\n", 3);
+    writeSettings(damaged);
+    Post32Program program;
+    EXPECT_TRUE(boxes.empty()) << boxTexts().front();
+    const auto lines = program.frmStatus().LogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(" -- Unable to read the settings file " + settingsFile() +
+                            ": it holds NUL bytes; the default settings are used"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_TRUE(program.frmMain().Tables().IsOpen("TableOrgs"));
+    program.frmMain().close();
+    EXPECT_EQ(test_support::readFile(settingsFile()), damaged);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/elsewhere"));
+}
+
 TEST_F(Startup, ASplashClosedByAClickBeforeTheWindowShowsIsNoMatter)
 {
     Post32Program program;

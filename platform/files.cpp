@@ -193,24 +193,51 @@ std::optional<std::string> FindIgnoreCase(const std::string& path)
     return result;
 }
 
-std::string ReadWholeFile(const std::string& path)
+namespace {
+
+// 0, or the errno of the failure; `opened` tells whether it came after the
+// file was opened.
+int readAll(const std::string& path, std::string& bytes, bool& opened)
 {
+    opened = false;
     ScopedFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.fd < 0)
-        throw FileError(errorText("Cannot open file", path, errno));
-    std::string bytes;
+        return errno;
+    opened = true;
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw FileError(errorText("Unable to read", path, errno));
+            return errno;
         }
         if (n == 0)
-            return bytes;
+            return 0;
         bytes.append(buffer, static_cast<size_t>(n));
     }
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::string bytes;
+    bool opened = false;
+    if (const int err = readAll(path, bytes, opened))
+        throw FileError(errorText(opened ? "Unable to read" : "Cannot open file", path, err));
+    return bytes;
+}
+
+std::optional<std::string> TryReadWholeFile(const std::string& path, std::string& reason)
+{
+    std::string bytes;
+    bool opened = false;
+    if (const int err = readAll(path, bytes, opened)) {
+        reason = std::strerror(err);
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 void WriteFileAtomic(const std::string& path, std::string_view bytes)

@@ -38,6 +38,9 @@ std::optional<std::string> FindIgnoreCase(const std::string& path);
 
 // The whole file; throws FileError when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
+// The whole file, or nothing with the system's reason ("Permission denied")
+// in `reason`.
+std::optional<std::string> TryReadWholeFile(const std::string& path, std::string& reason);
 
 // Writes `bytes` under a hidden temporary name in the same folder (never
 // matching "*.eml" or any other extension pattern), flushes it to disk and

@@ -129,6 +129,30 @@ std::vector<std::string> IniText::keys(std::string_view section) const
 
 bool IniText::hasSection(std::string_view section) const { return findSection(section).has_value(); }
 
+std::vector<std::string> IniText::sectionNames() const
+{
+    std::vector<std::string> names;
+    for (const std::string& line : lines_)
+        if (auto name = sectionName(line))
+            names.emplace_back(*name);
+    return names;
+}
+
+bool IniText::hasStrayLines() const
+{
+    bool inSection = false;
+    for (const std::string& line : lines_) {
+        const std::string_view text = trim(line);
+        if (text.empty() || text.front() == ';' || text.front() == '#')
+            continue;
+        if (sectionName(text))
+            inSection = true;
+        else if (!inSection || !keyLine(text))
+            return true;
+    }
+    return false;
+}
+
 void IniText::set(std::string_view section, std::string_view key, std::string_view value)
 {
     const std::string cr = eol_ == "\r\n" ? "\r" : "";

@@ -17,6 +17,11 @@ public:
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     std::vector<std::string> keys(std::string_view section) const;
     bool hasSection(std::string_view section) const;
+    // Names of the sections, in file order.
+    std::vector<std::string> sectionNames() const;
+    // Whether some line is neither blank, a comment, a section header nor a
+    // key under one: text that is not INI at all, or keys no section holds.
+    bool hasStrayLines() const;
 
     void set(std::string_view section, std::string_view key, std::string_view value);
     void removeKey(std::string_view section, std::string_view key);

@@ -6,8 +6,9 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "platform/ini_text.h"
 #include "store/ini_batch.h"
-#include "store/ini_snapshot.h"
+#include "store/settings_file.h"
 
 namespace store {
 
@@ -18,6 +19,22 @@ constexpr const char* kFolders = "Folders";
 const char* sectionOf(Processor processor)
 {
     return processor == Processor::Retriever ? "ProcessorSettings" : "AgentSettings";
+}
+
+// A key of the settings file as it is now; a refused file holds none.
+std::string readString(const std::string& fileName, const char* section, const char* key,
+                       const std::string& defaultValue)
+{
+    const auto value = platform::IniText(ReadSettingsFile(fileName).text).value(section, key);
+    return value ? *value : defaultValue;
+}
+
+// True when the value reads as a non-zero integer; no number gives the default.
+bool readBool(const std::string& fileName, const char* section, const char* key, bool defaultValue)
+{
+    int value = defaultValue ? 1 : 0;
+    platform::ParseIniInteger(readString(fileName, section, key, {}), value);
+    return value != 0;
 }
 
 void forceFolder(const std::string& path)
@@ -50,14 +67,19 @@ FolderSettings Settings::DefaultFolders()
     return {base + "messages/", base + "agents/", base + "templates/", base};
 }
 
-FolderSettings Settings::ReadFolders(std::vector<std::string>* notices) const
+FolderSettings Settings::ReadFolders(std::vector<std::string>* notices, bool* fileRefused) const
 {
-    const IniSnapshot ini(fileName_);
+    const SettingsFileText file = ReadSettingsFile(fileName_);
+    if (fileRefused)
+        *fileRefused = !file.fault.empty();
+    if (!file.fault.empty() && notices)
+        notices->push_back(RefusedSettingsText(file));
+    const platform::IniText ini(file.text);
     const FolderSettings defaults = DefaultFolders();
     // An empty folder would put files into the current folder, or make the
     // folder creation fail at every start: the default serves instead.
     auto read = [&](const char* key, const std::string& fallback) {
-        std::string value = ini.ReadString(kFolders, key, fallback);
+        std::string value = ini.value(kFolders, key).value_or(fallback);
         if (value.empty()) {
             if (notices)
                 notices->push_back("The " + std::string(key) + " folder setting is empty; using " + fallback);
@@ -94,7 +116,7 @@ void Settings::WritePreferenceFolders(const FolderSettings& typed)
     batch.Apply(fileName_);
 }
 
-std::string Settings::RasService() const { return platform::IniFile(fileName_).ReadString("RAS", "Service", "None"); }
+std::string Settings::RasService() const { return readString(fileName_, "RAS", "Service", "None"); }
 
 void Settings::WriteRasService(const std::string& service)
 {
@@ -103,7 +125,7 @@ void Settings::WriteRasService(const std::string& service)
 
 std::string Settings::ConnectMethod() const
 {
-    return platform::IniFile(fileName_).ReadString("Connect", "Method", "LAN");
+    return readString(fileName_, "Connect", "Method", "LAN");
 }
 
 void Settings::WriteConnectMethod(const std::string& method)
@@ -111,7 +133,7 @@ void Settings::WriteConnectMethod(const std::string& method)
     platform::IniFile(fileName_).WriteString("Connect", "Method", method);
 }
 
-bool Settings::SoundsDisabled() const { return platform::IniFile(fileName_).ReadBool("Misc", "SoundsDisabled", false); }
+bool Settings::SoundsDisabled() const { return readBool(fileName_, "Misc", "SoundsDisabled", false); }
 
 void Settings::WriteSoundsDisabled(bool disabled)
 {
@@ -120,7 +142,7 @@ void Settings::WriteSoundsDisabled(bool disabled)
 
 bool Settings::AutoEnabled(Processor processor) const
 {
-    return platform::IniFile(fileName_).ReadBool(sectionOf(processor), "AutoEnabled", true);
+    return readBool(fileName_, sectionOf(processor), "AutoEnabled", true);
 }
 
 void Settings::WriteAutoEnabled(Processor processor, bool enabled)

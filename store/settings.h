@@ -3,8 +3,9 @@
 // keys every program reads at start-up, the manager's preference keys and
 // each processor's on/off key. Section and key names are matched without
 // regard to case; booleans are written "1" / "0". Nothing is cached: each
-// read looks at the file as it is now, and each write replaces the file
-// atomically, keeping every other key.
+// read looks at the file as it is now (a damaged file gives every default,
+// see settings_file.h), and each write replaces the file atomically,
+// keeping every other key.
 
 #include <string>
 #include <vector>
@@ -40,8 +41,10 @@ public:
 
     // [Folders] Messages, Agents, DataBase, Templates with the defaults, each
     // with its trailing "/". A key present with an empty value falls back to
-    // its default, and a line saying so is added to `notices` (when given).
-    FolderSettings ReadFolders(std::vector<std::string>* notices = nullptr) const;
+    // its default, and a line saying so is added to `notices` (when given);
+    // so does a settings file that is there but refused (see
+    // ReadSettingsFile), which `fileRefused` (when given) tells too.
+    FolderSettings ReadFolders(std::vector<std::string>* notices = nullptr, bool* fileRefused = nullptr) const;
     // Both writers store each folder with its trailing "/".
     // The manager at exit: Messages, Agents and DataBase (not Templates).
     void WriteFoldersAtExit(const FolderSettings& folders);

@@ -1,10 +1,11 @@
 #pragma once
-// Finding the one merge code a template line may hold and putting a value
-// in its place.
+// Finding the merge codes of a template line and putting values in their
+// places.
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace merge {
 
@@ -17,9 +18,9 @@ struct MergeCodeSpan {
     std::string inner;      // text between them
 };
 
-// The first "<<" of the line and the first ">>" after it; none when either
-// is missing. Only the first code of a line is ever expanded.
-std::optional<MergeCodeSpan> findMergeCode(std::string_view line);
+// Every code of the line, left to right: a code runs from a "<<" to the
+// first ">>" after it, and the next code is looked for after its end.
+std::vector<MergeCodeSpan> findMergeCodes(std::string_view line);
 
 struct MergeCommand {
     std::string command;    // as written
@@ -29,10 +30,11 @@ struct MergeCommand {
 // Splits "command~parameter" at the first "~"; none without a "~".
 std::optional<MergeCommand> splitMergeCode(std::string_view inner);
 
-// The line with the code replaced by the value, or by the no-value text
-// when the value is empty.
-std::string replaceMergeCode(std::string_view line, const MergeCodeSpan& span,
-                             std::string_view value);
+// The line with each code replaced by its value (values[i] for spans[i]),
+// or by the no-value text where a value is empty. A value is put in as it
+// stands: codes inside it are text.
+std::string replaceMergeCodes(std::string_view line, const std::vector<MergeCodeSpan>& spans,
+                              const std::vector<std::string>& values);
 
 // ASCII upper case, as commands and keywords are compared.
 std::string upperAscii(std::string_view text);

@@ -28,41 +28,59 @@ std::string bodyCodeValue(const MergeCommand& code, const TmsMessage& incoming,
     return {};  // EXPRESSION, SCRIPTCOMMAND, SCRIPT and unknown commands
 }
 
+// The value of each code of a line, left to right; a code without "~" has
+// none. `valueOf` gives (and logs) the value of a command.
+template <typename ValueOf>
+std::vector<std::string> codeValues(const std::vector<MergeCodeSpan>& spans, const MergeContext& context,
+                                    ValueOf valueOf)
+{
+    std::vector<std::string> values;
+    values.reserve(spans.size());
+    for (const MergeCodeSpan& span : spans) {
+        const auto code = readCommand(span, context);
+        values.push_back(code ? valueOf(*code) : std::string());
+    }
+    return values;
+}
+
 void expandBodyLine(std::string& line, const TmsMessage& incoming, const MergeContext& context)
 {
-    const auto span = findMergeCode(line);
-    if (!span)
+    const std::vector<MergeCodeSpan> spans = findMergeCodes(line);
+    if (spans.empty())
         return;
-    std::string value;
-    if (const auto code = readCommand(*span, context)) {
-        value = bodyCodeValue(*code, incoming, context);
+    const auto values = codeValues(spans, context, [&](const MergeCommand& code) {
+        std::string value = bodyCodeValue(code, incoming, context);
         logStep(context, "the result of the SYSTEM merge code was  " + value);
-    }
-    line = replaceMergeCode(line, *span, value);
+        return value;
+    });
+    line = replaceMergeCodes(line, spans, values);
     logStep(context, "the newline reads  " + line);
 }
 
-// Only REPLYFIELD is evaluated in header lines, and a line is rewritten only
-// once a "To:" line has set the override.
+// Only REPLYFIELD is evaluated in header lines. A line is rewritten, all its
+// codes at once, only when a "To:" line (this one or an earlier one) has set
+// the override.
 void expandHeaderLine(std::string& line, const TmsMessage& incoming, std::string& toOverride,
                       const MergeContext& context)
 {
-    const auto span = findMergeCode(line);
-    if (!span)
+    const std::vector<MergeCodeSpan> spans = findMergeCodes(line);
+    if (spans.empty())
         return;
-    std::string value;
-    if (const auto code = readCommand(*span, context)) {
-        if (upperAscii(code->command) == "REPLYFIELD") {
-            const ReplyField field = replyFieldValue(incoming, code->parameter);
+    const bool toLine = upperAscii(line.substr(0, 3)) == "TO:";
+    const auto values = codeValues(spans, context, [&](const MergeCommand& code) {
+        std::string value;
+        if (upperAscii(code.command) == "REPLYFIELD") {
+            const ReplyField field = replyFieldValue(incoming, code.parameter);
             value = field.value;
-            if (field.matched && upperAscii(line.substr(0, 3)) == "TO:")
+            if (field.matched && toLine)
                 toOverride = value;
         }
         logStep(context, "the result of the REPLYFIELD merge code was  " + value);
-    }
+        return value;
+    });
     if (toOverride.empty())
         return;
-    line = replaceMergeCode(line, *span, value);
+    line = replaceMergeCodes(line, spans, values);
     logStep(context, "the newline reads  " + line);
 }
 

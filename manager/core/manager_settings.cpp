@@ -10,7 +10,7 @@ StartupSettings ReadStartupSettings(const store::Settings& settings, TagRas& ras
     if (service != "None")
         ras.SetService(service);
     StartupSettings result;
-    result.folders = settings.ReadFolders(&result.notices);
+    result.folders = settings.ReadFolders(&result.notices, &result.settingsRefused);
     return result;
 }
 

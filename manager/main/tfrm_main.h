@@ -268,7 +268,7 @@ private:
     platform::SoundPlayer sounds_;
     std::vector<std::string> playedWaves_;
     tables::ErrorReporter previousReporter_;
-    bool foldersRead_ = false;
+    bool writeFoldersAtExit_ = false;  // start-up read them from a usable settings file
     // Message operations.
     void wireMessages();
     // The table handlers go before the members they use.

@@ -17,7 +17,7 @@ void TfrmMain::FormCreate()
     Guarded([this] {
         const StartupSettings startup = ReadStartupSettings(settings_, agRas1_);
         folders_ = startup.folders;
-        foldersRead_ = true;
+        writeFoldersAtExit_ = !startup.settingsRefused;
         for (const std::string& notice : startup.notices)
             SendtoLog(notice);
         store::CreateManagerFolders(folders_);
@@ -47,7 +47,7 @@ void TfrmMain::FormClose()
         return;
     closed_ = true;
     try {
-        if (foldersRead_)
+        if (writeFoldersAtExit_)
             WriteShutdownSettings(settings_, folders_);
     } catch (...) {
         // The tables are closed whatever became of the settings file.

@@ -1,5 +1,5 @@
 // Codes in template body lines: what each command gives and how a line
-// with a code is rebuilt.
+// with codes is rebuilt.
 
 #include <gtest/gtest.h>
 
@@ -131,7 +131,7 @@ TEST(MergeSystem, FormatDateTimeWithAndWithoutItsParenthesis)
                        "<<SYSTEM~FORMATDATETIME('day' dd)>>",
                        "<<SYSTEM~FORMATDATETIME>>"};
     const auto expansion = merge_test::expand(outgoing, TmsMessage());
-    EXPECT_EQ(outgoing.Body()[0], "At 14:05 on <<x>>");
+    EXPECT_EQ(outgoing.Body()[0], "At 14:05 on <no value provided>");
     EXPECT_EQ(outgoing.Body()[1], "2026-03-07");
     EXPECT_EQ(outgoing.Body()[2], "day 07");
     EXPECT_EQ(outgoing.Body()[3], "<no value provided>");
@@ -150,9 +150,47 @@ TEST(MergeLine, CodesWithoutValueAndTwoCodesOnALine)
     EXPECT_EQ(expandLine("<<NOTILDE>>", incoming), "<no value provided>");
     EXPECT_EQ(expandLine("<<UNKNOWN~DATE>>", incoming), "<no value provided>");
 
-    EXPECT_EQ(expandLine("<<SYSTEM~DATE>> and <<SYSTEM~TIME>>", incoming), "03/07/26 and <<SYSTEM~TIME>>");
-    EXPECT_EQ(expandLine("<<NOTILDE>> then <<SYSTEM~DATE>>", incoming), "<no value provided> then <<SYSTEM~DATE>>");
     EXPECT_EQ(expandLine("no code here", incoming), "no code here");
+}
+
+TEST(MergeLine, EveryCodeOfALineLeftToRight)
+{
+    TmsMessage incoming;
+    merge_test::loadMessage(incoming, "From: Ann Lee <ann@example.test>\nSubject: Order 7\n"
+                                      "Date: Fri, 6 Mar 2026 09:00:00 +0000\n\nORDER=7\n");
+    EXPECT_EQ(expandLine("Thank you for \"<<REPLYHEADER~SUBJECT>>\" of <<REPLYHEADER~DATE>>", incoming),
+              "Thank you for \"Order 7\" of Fri, 6 Mar 2026 09:00:00 +0000");
+    EXPECT_EQ(expandLine("<<SYSTEM~DATE>> and <<SYSTEM~TIME>>", incoming), "03/07/26 and 14:05:09");
+    EXPECT_EQ(expandLine("<<SYSTEM~DATE>><<SYSTEM~TIME>>", incoming), "03/07/2614:05:09");
+    // A code without value does not stop the ones after it.
+    EXPECT_EQ(expandLine("<<NOTILDE>> then <<SYSTEM~DATE>>", incoming), "<no value provided> then 03/07/26");
+    EXPECT_EQ(expandLine("<<REPLYFIELD~ORDER>>/<<REPLYFIELD~PHONE>>/<<SYSTEM~CURRENTNODE>>", incoming),
+              "7/<no value provided>/Sales Desk");
+    // An unterminated last code stays as written; the ones before it do not.
+    EXPECT_EQ(expandLine("<<SYSTEM~DATE>> and <<SYSTEM~TIME", incoming), "03/07/26 and <<SYSTEM~TIME");
+}
+
+TEST(MergeLine, ValuesAreNotScannedForCodesAgain)
+{
+    TmsMessage incoming;
+    merge_test::loadMessage(incoming, "From: Ann <ann@example.test>\nSubject: <<SYSTEM~VERSION>>\n\n"
+                                      "NOTE=<<SYSTEM~CURRENTNODEADDRESS>> and <<\n");
+    // The sender's text holding codes, or half of one, is text in the reply.
+    EXPECT_EQ(expandLine("<<REPLYHEADER~SUBJECT>> <<SYSTEM~DATE>>", incoming), "<<SYSTEM~VERSION>> 03/07/26");
+    EXPECT_EQ(expandLine("<<REPLYFIELD~NOTE>>>> <<SYSTEM~TIME>>", incoming),
+              "<<SYSTEM~CURRENTNODEADDRESS>> and <<>> 14:05:09");
+}
+
+TEST(MergeLine, TheWholeBodySharesALineWithOtherCodes)
+{
+    TmsMessage incoming;
+    incoming.Body() = {"Hi <<SYSTEM~DATE>>", "ORDER=9"};
+    // The body goes in whole, its lines kept; the codes around it are
+    // expanded and the ones in it are not.
+    EXPECT_EQ(expandLine("<<REPLYFIELD~ORDER>>: <<REPLYHEADER~BODY>> (<<SYSTEM~TIME>>)", incoming),
+              "9: Hi <<SYSTEM~DATE>>\r\nORDER=9 (14:05:09)");
+    EXPECT_EQ(expandLine("<<REPLYHEADER~BODY>><<REPLYHEADER~BODY>>", incoming),
+              "Hi <<SYSTEM~DATE>>\r\nORDER=9Hi <<SYSTEM~DATE>>\r\nORDER=9");
 }
 
 TEST(MergeLine, EarlierClosingMarkIsOrdinaryText)
@@ -166,13 +204,19 @@ TEST(MergeLine, EarlierClosingMarkIsOrdinaryText)
 TEST(MergeLine, LogTellsEachStep)
 {
     TmsMessage outgoing;
-    outgoing.Body() = {"Hi <<SYSTEM~DATE>>!", "plain"};
+    outgoing.Body() = {"Hi <<SYSTEM~DATE>>!", "plain", "<<x>> at <<SYSTEM~TIME>>"};
     const auto expansion = merge_test::expand(outgoing, TmsMessage());
     const std::vector<std::string> expected = {
         "SYSTEM~DATE",
         "Merge Template the command is: SYSTEM the param is: DATE",
         "the result of the SYSTEM merge code was  03/07/26",
         "the newline reads  Hi 03/07/26!",
+        // Each code of a line, then the line once it is whole.
+        "x",
+        "SYSTEM~TIME",
+        "Merge Template the command is: SYSTEM the param is: TIME",
+        "the result of the SYSTEM merge code was  14:05:09",
+        "the newline reads  <no value provided> at 14:05:09",
     };
     EXPECT_EQ(expansion.log, expected);
 }
@@ -186,15 +230,16 @@ TEST(MergeEntryPoints, ProcessorAndPreviewWrappers)
     std::vector<std::string> log;
     ProccessMergeCodes(outgoing, incoming, toOverride, {"Help Desk", "help@example.test"},
                        [&log](const std::string& line) { log.push_back(line); });
-    EXPECT_EQ(outgoing.Body()[0], "Help Desk <<x>>");
+    EXPECT_EQ(outgoing.Body()[0], "Help Desk <no value provided>");
     EXPECT_EQ(outgoing.Body()[1], "Kalder Tarsel Mail Management System Version: 0.999");
     EXPECT_TRUE(toOverride.empty());
     EXPECT_FALSE(log.empty());
 
-    outgoing.Body() = {"<<SYSTEM~CURRENTNODE>>", "<<SYSTEM~VERSION>>"};
+    outgoing.Body() = {"<<SYSTEM~CURRENTNODE>> <<SYSTEM~DATE>>", "<<SYSTEM~VERSION>>"};
     toOverride = "stale";
     ExpandMergeCodes(outgoing, incoming, toOverride, nullptr);  // no log is fine
-    EXPECT_EQ(outgoing.Body()[0], "<no value provided>");
+    EXPECT_EQ(outgoing.Body()[0].substr(0, 20), "<no value provided> ");
+    EXPECT_EQ(outgoing.Body()[0].find("<<"), std::string::npos) << outgoing.Body()[0];
     EXPECT_EQ(outgoing.Body()[1], "Kalder Tarsel Mail Management System Version: .9999");
     EXPECT_TRUE(toOverride.empty());
 }

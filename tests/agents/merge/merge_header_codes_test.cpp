@@ -47,6 +47,37 @@ TEST(MergeHeaders, WithoutAToValueHeaderCodesStay)
     EXPECT_EQ(outgoing.Headers().lines(), before);
 }
 
+TEST(MergeHeaders, EveryCodeOfAHeaderLineOnceTheOverrideIsSet)
+{
+    TmsMessage incoming;
+    orderMail(incoming);
+    TmsMessage outgoing;
+    outgoing.Headers().lines() = {"X-Early: <<REPLYFIELD~ORDER>>/<<REPLYFIELD~ORDER>>",
+                                  "To: <<SYSTEM~DATE>> <<REPLYFIELD~EMAIL>>",
+                                  "X-Order: <<REPLYFIELD~ORDER>>-<<REPLYFIELD~PHONE>>-<<REPLYFIELD~ORDER>>"};
+    const auto expansion = expand(outgoing, incoming);
+    EXPECT_EQ(expansion.toOverride, "buyer@example.test");
+    // The line before the "To:" line keeps all its codes; the "To:" line is
+    // rewritten whole, also the code before the one that set the override.
+    const std::vector<std::string> expected = {"X-Early: <<REPLYFIELD~ORDER>>/<<REPLYFIELD~ORDER>>",
+                                               "To: <no value provided> buyer@example.test",
+                                               "X-Order: 42-<no value provided>-42"};
+    EXPECT_EQ(outgoing.Headers().lines(), expected);
+}
+
+TEST(MergeHeaders, OfTwoFieldsInTheToLineTheLastFoundIsTheRecipient)
+{
+    TmsMessage incoming;
+    merge_test::makeIncoming(incoming, "Ann <ann@example.test>",
+                             {"EMAIL=buyer@example.test", "BOSS=boss@example.test"});
+    TmsMessage outgoing;
+    outgoing.Headers().lines() = {"To: <<REPLYFIELD~EMAIL>>, <<REPLYFIELD~BOSS>>, <<REPLYFIELD~NONE>>"};
+    const auto expansion = expand(outgoing, incoming);
+    EXPECT_EQ(expansion.toOverride, "boss@example.test");
+    EXPECT_EQ(outgoing.Headers().lines()[0],
+              "To: buyer@example.test, boss@example.test, <no value provided>");
+}
+
 TEST(MergeHeaders, OverrideStartsEmptyAndBodyCodesNeverSetIt)
 {
     TmsMessage incoming;

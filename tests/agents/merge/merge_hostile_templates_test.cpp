@@ -29,10 +29,12 @@ TEST(MergeHostile, HugeLinesAndManyLines)
     EXPECT_EQ(expandLine(opens, incoming), opens);
 
     std::string repeated;
-    for (int i = 0; i < 100000; ++i)
+    std::string dates;
+    for (int i = 0; i < 100000; ++i) {
         repeated += "<<SYSTEM~DATE>>";
-    const std::string expanded = expandLine(repeated, incoming);
-    EXPECT_EQ(expanded, "03/07/26" + repeated.substr(15));
+        dates += "03/07/26";
+    }
+    EXPECT_EQ(expandLine(repeated, incoming), dates);
 
     const std::string padding(1 << 20, 'p');
     EXPECT_EQ(expandLine(padding + "<<SYSTEM~TIME>>" + padding, incoming), padding + "14:05:09" + padding);

@@ -178,6 +178,24 @@ TEST_F(ComposerMessage, ThePreviewExpandsTheTemplateAndTakesTheToOverride)
     EXPECT_EQ(manager::MergePreviewFile(), homeDir() + "Temp.eml");
 }
 
+// The preview shows a line with several codes as the reply will read.
+TEST_F(ComposerMessage, ThePreviewExpandsEveryCodeOfALine)
+{
+    TmsMessage message;
+    message.LoadFromString("From: desk@example.org\r\nSubject: Hi\r\n\r\n"
+                           "Thank you for \"<<REPLYHEADER~SUBJECT>>\" of <<REPLYHEADER~DATE>>\r\n"
+                           "<<SYSTEM~VERSION>> answers from <<SYSTEM~CURRENTNODEADDRESS>>\r\n");
+    TmsMessage source;
+    source.LoadFromString("From: Ann Lee <ann@example.org>\r\nSubject: Order 7\r\n"
+                          "Date: Fri, 6 Mar 2026 09:00:00 +0000\r\n\r\nx\r\n");
+    const std::string preview = dir.path() + "/Temp.eml";
+    manager::WriteMergePreview(message, source, preview);
+    const std::string text = test_support::readFile(preview);
+    EXPECT_TRUE(has(text, "Thank you for \"Order 7\" of Fri, 6 Mar 2026 09:00:00 +0000\r\n")) << text;
+    EXPECT_TRUE(has(text, "Version: .9999 answers from <no value provided>\r\n")) << text;
+    EXPECT_FALSE(has(text, "<<")) << text;
+}
+
 // Every step of the preview's expansion reaches the log the main window set,
 // with the preview's own version text.
 TEST_F(ComposerMessage, ThePreviewLogsEachStepOfItsExpansion)

@@ -11,6 +11,7 @@
 #include "tests/support/processor_run.h"
 #include "tests/support/table_read_back.h"
 #include "tests/support/temp_dir.h"
+#include "three_programs.h"
 
 namespace managertest {
 namespace {
@@ -49,20 +50,9 @@ void expectOneGoodSet(const std::string& folder)
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
 }
 
-class FirstStartRun : public ::testing::Test {
+class FirstStartRun : public ThreeProgramsTest {
 protected:
-    void SetUp() override
-    {
-#if defined(TARSEL_POST32) && defined(TARSEL_POSTP) && defined(TARSEL_POSTA)
-        post32 = TARSEL_POST32;
-        postp = TARSEL_POSTP;
-        posta = TARSEL_POSTA;
-#else
-        GTEST_FAIL() << "post32, postp or posta is not built";
-#endif
-    }
     test_support::TempDir dir{"fsr"};
-    std::string post32, postp, posta;
 };
 
 TEST_F(FirstStartRun, EachProcessorMakesTheTablesSaysSoAndRunsItsPass)

@@ -4,8 +4,11 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <filesystem>
 
@@ -115,6 +118,37 @@ TEST_F(Startup, TheBoxOfATableThatIsNoTableNamesItsFolderAndWhy)
     program.frmMain().close();
 }
 
+// The status bar's panel keeps its width; a text longer than it shows whole
+// when the pointer rests on it.
+TEST_F(Startup, TheFirstStartsLongStatusLineIsShownWholeOnHovering)
+{
+    const std::string data = dir.path() + "/a data folder whose path is longer than the status panel/";
+    writeSettings("[Folders]\nDataBase=" + data + "\n");
+    Post32Program program;
+    program.Show();
+    QApplication::processEvents();
+    const std::string line = "First start: made the empty tables in " + data;
+    ASSERT_EQ(program.frmMain().StatusText(), line);
+    auto* panel = program.frmMain().findChild<QLabel*>(QStringLiteral("StatusPanel0"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->toolTip().toStdString(), line);
+    QHelpEvent hover(QEvent::ToolTip, panel->rect().center(), panel->mapToGlobal(panel->rect().center()));
+    QApplication::sendEvent(panel, &hover);
+    QWidget* tip = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible())
+            tip = window;
+    ASSERT_NE(tip, nullptr);
+    screenshot(program.frmMain(), "post32-first-start-status");
+    screenshot(*tip, "post32-first-start-status-tooltip");
+    QToolTip::hideText();
+
+    // A line the panel holds whole needs none.
+    program.frmMain().SendtoLog("Node renamed from A to B");
+    EXPECT_TRUE(panel->toolTip().isEmpty()) << panel->toolTip().toStdString();
+    program.frmMain().close();
+}
+
 TEST_F(Startup, ADataFolderWithoutTablesGetsThemSaysSoAndEveryTableOpens)
 {
     const std::string data = dir.path() + "/new data/";
@@ -148,6 +182,24 @@ TEST_F(Startup, LinesLoggedBeforeTheStatusWindowExistsAreInIt)
     const auto lines = program.frmStatus().LogLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(" -- The Agents folder setting is empty; using "), std::string::npos) << lines[0];
+}
+
+TEST_F(Startup, ASettingsFileThatCannotBeReadIsSaidAndLeftAsItIs)
+{
+    const std::string damaged = "[Folders]\nDataBase=" + dir.path() + "/elsewhere/" + std::string("\0\0\n", 3);
+    writeSettings(damaged);
+    Post32Program program;
+    EXPECT_TRUE(boxes.empty()) << boxTexts().front();
+    const auto lines = program.frmStatus().LogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(" -- Unable to read the settings file " + settingsFile() +
+                            ": it holds NUL bytes; the default settings are used"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_TRUE(program.frmMain().Tables().IsOpen("TableOrgs"));
+    program.frmMain().close();
+    EXPECT_EQ(test_support::readFile(settingsFile()), damaged);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/elsewhere"));
 }
 
 TEST_F(Startup, ASplashClosedByAClickBeforeTheWindowShowsIsNoMatter)

@@ -260,16 +260,6 @@ TEST_F(AutoReply, AForwardBeforeTheReplyDoesNotHideABounce)
                                                         "MAILER-DAEMON@mx.example.net"}));
 }
 
-// The corpus mail as a mailbox holds it: without the "From " line that
-// separates mail in an mbox file.
-std::string asInAMailbox(const std::string& text)
-{
-    if (text.rfind("From ", 0) != 0)
-        return text;
-    const auto end = text.find('\n');
-    return end == std::string::npos ? std::string() : text.substr(end + 1);
-}
-
 // A bounce is sent from the null address (RFC 5321), and the server that
 // delivers it writes that on top. The corpus was collected after mailing
 // lists had passed the bounces on, with their return path rewritten, so
@@ -280,7 +270,7 @@ TEST_F(AutoReply, RealWorldBouncesAsDeliveredGetNoReply)
     replyAndPlay(writeTemplate(kSimpleTemplate));
     for (const auto& bounce : bounces) {
         const std::string file = bounce.name.substr(bounce.name.find('/') + 1) + ".eml";
-        addPending("acc1", file, "Return-Path: <>\r\n" + asInAMailbox(test_support::readFile(bounce.path)));
+        addPending("acc1", file, "Return-Path: <>\r\n" + CorpusMailAsInAMailbox(test_support::readFile(bounce.path)));
     }
     pass->AgentsMain();
 
@@ -326,7 +316,7 @@ TEST_F(AutoReply, RealWorldBouncesThatShowTheirMarkGetNoReply)
     test_support::TempDir corpus("corpus");
     for (const auto& bounce : test_support::realWorldBounces())
         test_support::writeFile(corpus.file(bounce.name.substr(bounce.name.find('/') + 1)),
-                                asInAMailbox(test_support::readFile(bounce.path)));
+                                CorpusMailAsInAMailbox(test_support::readFile(bounce.path)));
     const auto marks = reportLines(runPython(kCorpusMarks, dir.path() + "/marks.py", corpus.path()));
     replyAndPlay(writeTemplate(kSimpleTemplate));
 

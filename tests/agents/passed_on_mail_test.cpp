@@ -47,16 +47,6 @@ protected:
     int files = 0;
 };
 
-// The corpus mail as a mailbox holds it: without the "From " line that
-// separates mail in an mbox file.
-std::string asInAMailbox(const std::string& text)
-{
-    if (text.rfind("From ", 0) != 0)
-        return text;
-    const auto end = text.find('\n');
-    return end == std::string::npos ? std::string() : text.substr(end + 1);
-}
-
 const std::string kDashes(50, '-');
 
 // The lines a forward of the message puts before its text.
@@ -80,7 +70,7 @@ TEST_F(PassedOnMail, ForwardAndRedirectHoldEveryLeafPartOfRealMail)
     std::string failures;
     for (std::size_t i = 0; i < corpus.size(); ++i) {
         const std::string original = dir.path() + "/original-" + std::to_string(i) + ".eml";
-        const std::string mail = asInAMailbox(test_support::readFile(corpus[i].path));
+        const std::string mail = CorpusMailAsInAMailbox(test_support::readFile(corpus[i].path));
         test_support::writeFile(original, mail);
         addPending("acc1", "m" + std::to_string(i) + ".eml", mail);
         const std::size_t before = smtp->messageCount();

@@ -90,8 +90,7 @@ TEST(RealWorldMail, LinesPutBeforeTheTextLeaveEveryOtherPart)
         body.insert(body.begin(), {"Forwarded Message:  Originally from: Ann ann@host", std::string(50, '-')});
         const std::string written = dir.file("forwarded.eml");
         message.SaveToFile(written);
-        const std::string differences = test_support::differencesSeenByPython(
-            corpus.path, written, body[0] + "\n" + body[1]);
+        const std::string differences = test_support::differencesSeenByPython(corpus.path, written, 2);
         if (!differences.empty())
             failures += corpus.name + ":\n" + differences;
     }

@@ -52,8 +52,14 @@ TEST(RealWorldMail, EveryMessageLoadsSavesAndLoadsAgainTheSame)
         TmsMessage second;
         second.LoadFromString(saved);
         EXPECT_EQ(modelOf(second), modelOf(first)) << corpus.name;
+        // Parts written as they nest are written again the same, so a copy
+        // kept here is known again by its text.
+        const std::string savedAgain = second.SaveToString();
+        if (first.PartTree()) {
+            EXPECT_EQ(savedAgain, saved) << corpus.name;
+        }
         TmsMessage third;
-        third.LoadFromString(second.SaveToString());
+        third.LoadFromString(savedAgain);
         EXPECT_EQ(modelOf(third), modelOf(second)) << corpus.name;
     }
 }

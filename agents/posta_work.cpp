@@ -85,7 +85,7 @@ void AgentWork::ShowTriggerResults(const std::vector<std::string>& results)
 
 void AgentWork::Beep() { QApplication::beep(); }
 
-void AgentWork::PlaySound(const std::string& file) { sounds_.play(file); }
+std::string AgentWork::PlaySound(const std::string& file) { return sounds_.play(file); }
 
 void AgentWork::CloseApplication() { closeAsked_ = true; }
 

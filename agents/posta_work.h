@@ -35,7 +35,7 @@ public:
     void ShowScanPasses(const std::string& text) override;
     void ShowTriggerResults(const std::vector<std::string>& results) override;
     void Beep() override;
-    void PlaySound(const std::string& file) override;
+    std::string PlaySound(const std::string& file) override;
     void CloseApplication() override;
 
 private:

@@ -11,10 +11,6 @@ namespace store {
 namespace {
 
 constexpr const char* kMain = "MAIN";
-// More entries than any agent has: a count beyond it comes from a damaged
-// or foreign file, and reading billions of empty entries would stall the
-// agent processor, which reads every agent file each second.
-constexpr int kMaxEntries = 1000;
 
 std::string upper(std::string text)
 {
@@ -27,7 +23,7 @@ std::string entry(size_t number) { return "Entry" + std::to_string(number); }
 
 int entryCount(const IniSnapshot& file, const char* key)
 {
-    return std::min(file.ReadInteger(kMain, key, 0), kMaxEntries);
+    return std::min(file.ReadInteger(kMain, key, 0), kMaxAgentEntries);
 }
 
 }  // namespace
@@ -94,9 +90,10 @@ std::vector<AgentTrigger> ReadAgentTriggers(const std::string& path) { return tr
 
 std::vector<AgentAction> ReadAgentActions(const std::string& path) { return actionsOf(IniSnapshot(path)); }
 
-AgentDefinition ReadAgentFile(const std::string& path)
+AgentDefinition ReadAgentFile(const std::string& path) { return ReadAgentFile(IniSnapshot(path)); }
+
+AgentDefinition ReadAgentFile(const IniSnapshot& file)
 {
-    const IniSnapshot file(path);
     return {file.ReadString(kMain, "AgentType"), triggersOf(file), actionsOf(file)};
 }
 

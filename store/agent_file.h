@@ -16,6 +16,13 @@ inline constexpr const char* kMessageAgent = "MESSAGE";
 inline constexpr const char* kIntervalAgent = "INTERVAL";
 inline constexpr const char* kFunctionAgent = "FUNCTION";
 
+// More entries than any agent has: a count beyond it comes from a damaged
+// or foreign file, and reading billions of empty entries would stall the
+// agent processor, which reads every agent file each second.
+inline constexpr int kMaxAgentEntries = 1000;
+
+class IniSnapshot;
+
 struct AgentTrigger {
     std::string header;     // "Subject", "From", "<Body>" ...
     std::string condition;  // "contains", "doesn't contain", "begins with" or empty
@@ -53,6 +60,8 @@ std::vector<AgentAction> ReadAgentActions(const std::string& path);
 // Type, triggers and actions from one reading of the file, whatever the
 // type says (the agent processor).
 AgentDefinition ReadAgentFile(const std::string& path);
+// The same from a file already read.
+AgentDefinition ReadAgentFile(const IniSnapshot& file);
 // For the properties dialog: the type, and the triggers and actions only
 // when the type is exactly "MESSAGE".
 AgentDefinition LoadAgentFile(const std::string& path);

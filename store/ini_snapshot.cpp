@@ -26,6 +26,8 @@ std::string load(const std::string& fileName)
 
 IniSnapshot::IniSnapshot(const std::string& fileName) : text_(load(fileName)) {}
 
+IniSnapshot IniSnapshot::OfText(std::string_view text) { return IniSnapshot(platform::IniText(text)); }
+
 std::string IniSnapshot::ReadString(const std::string& section, const std::string& key,
                                     const std::string& defaultValue) const
 {

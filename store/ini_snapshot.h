@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/ini_text.h"
 
@@ -14,6 +16,14 @@ public:
     // A name without "/" lies in the settings folder; the file is found
     // without regard to case; a missing or unreadable file holds no keys.
     explicit IniSnapshot(const std::string& fileName);
+    // The text of a file already read.
+    static IniSnapshot OfText(std::string_view text);
+
+    bool HasSection(const std::string& section) const { return text_.hasSection(section); }
+    bool HasKey(const std::string& section, const std::string& key) const
+    {
+        return text_.value(section, key).has_value();
+    }
 
     // Surrounding blanks removed; the default when the key is missing.
     std::string ReadString(const std::string& section, const std::string& key,
@@ -23,6 +33,8 @@ public:
     int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
 
 private:
+    explicit IniSnapshot(platform::IniText text) : text_(std::move(text)) {}
+
     platform::IniText text_;
 };
 

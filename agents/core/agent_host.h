@@ -18,8 +18,13 @@ public:
     // lstTriggeredArray.
     virtual void ShowTriggerResults(const std::vector<std::string>& results) { (void)results; }
     virtual void Beep() {}
-    // Starts playing a sound file and returns at once.
-    virtual void PlaySound(const std::string& file) { (void)file; }
+    // Starts playing a sound file and returns at once: empty when it plays,
+    // else why nothing can be played (the file's error, no output device).
+    virtual std::string PlaySound(const std::string& file)
+    {
+        (void)file;
+        return {};
+    }
     // Asks the application to end once the pass has returned.
     virtual void CloseApplication() {}
 };

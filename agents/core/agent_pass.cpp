@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "agents/core/agent_words.h"
 #include "agents/core/attached_agents.h"
 #include "agents/core/received_lookup.h"
 #include "agents/core/text_compare.h"
@@ -11,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "retriever/core/message_keys.h"
+#include "store/agent_file_check.h"
 #include "store/folder_tree.h"
 #include "store/store_error.h"
 #include "tables/table.h"
@@ -48,6 +50,7 @@ TDateTime AgentPass::now() const { return services.now ? services.now() : platfo
 
 void AgentPass::AgentsMain()
 {
+    said_.clear();
     try {
         walkAccounts();
     } catch (...) {
@@ -166,22 +169,44 @@ void AgentPass::runAgents()
 store::AgentDefinition AgentPass::readAgent(const std::string& agentName)
 {
     // A name that cannot be a file name names no agent file: nothing runs.
+    std::string path;
     try {
-        const std::string path = store::AgentFilePath(agentsFolder_, agentName);
-        const std::optional<FileStamp> stamp = StampOf(path);
-        if (!stamp)
-            return store::ReadAgentFile(path);
+        path = store::AgentFilePath(agentsFolder_, agentName);
+    } catch (const store::StoreError& error) {
+        sayOnce(error.what());
+        return {};
+    }
+    const store::CheckedAgentFile checked = checkedAgentFile(path);
+    if (!checked.problems.empty()) {
+        std::string reasons;
+        for (const std::string& problem : checked.problems)
+            reasons += (reasons.empty() ? "" : "; ") + problem;
+        sayOnce(" - Agent file " + path + ": " + reasons);
+    }
+    return checked.agent;
+}
+
+store::CheckedAgentFile AgentPass::checkedAgentFile(const std::string& path)
+{
+    const std::optional<FileStamp> stamp = StampOf(path);
+    if (stamp) {
         const auto known = agentFiles_.find(path);
         if (known != agentFiles_.end() && known->second.first == *stamp)
             return known->second.second;
-        store::AgentDefinition agent = store::ReadAgentFile(path);
-        if (IsSettled(*stamp))
-            agentFiles_[path] = {*stamp, agent};
-        return agent;
-    } catch (const store::StoreError& error) {
-        log(error.what());
-        return {};
     }
+    store::CheckedAgentFile checked = store::ReadCheckedAgentFile(path);
+    if (UpperCase(checked.agent.type) == store::kMessageAgent)
+        for (std::string& unknown : UnknownWords(checked.agent))
+            checked.problems.push_back(std::move(unknown));
+    if (stamp && IsSettled(*stamp))
+        agentFiles_[path] = {*stamp, checked};
+    return checked;
+}
+
+void AgentPass::sayOnce(const std::string& line)
+{
+    if (said_.insert(line).second)
+        log(line);
 }
 
 bool AgentPass::ProccessINTERVALAgent()

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@
 #include "mail/net/smtp_client.h"
 #include "mail/net/tag_ras.h"
 #include "platform/datetime.h"
-#include "store/agent_file.h"
+#include "store/agent_file_check.h"
 
 class TTable;
 class TApollo;
@@ -117,7 +118,14 @@ private:
     void loadCurrentMessage();
     const TmsMessage& replySource();
     void runAgents();
+    // The agent as its file holds it; what in the file cannot be used is
+    // logged once per pass.
     store::AgentDefinition readAgent(const std::string& agentName);
+    // The file read again only when its stamp changed.
+    store::CheckedAgentFile checkedAgentFile(const std::string& path);
+    // Logs the line unless this pass logged it already: a broken agent met
+    // for every message or account is said once.
+    void sayOnce(const std::string& line);
     // The template's bytes, read again only when the file changed; none
     // when it cannot be read.
     std::optional<std::string> templateText(const std::string& path);
@@ -169,7 +177,7 @@ private:
     std::unique_ptr<AttachedAgents> attached_;
     std::unique_ptr<ReceivedLookup> lookup_;
     // Agent files and the last template as read, with the stamps they had.
-    std::map<std::string, std::pair<FileStamp, store::AgentDefinition>> agentFiles_;
+    std::map<std::string, std::pair<FileStamp, store::CheckedAgentFile>> agentFiles_;
     struct TemplateFile {
         std::string path;
         FileStamp stamp;
@@ -182,6 +190,7 @@ private:
     std::string toOverride_;
     bool removeFurther_ = false;
     std::vector<std::string> triggerResults_;
+    std::set<std::string> said_;  // lines sayOnce logged in this pass
     int scanPasses_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "agents/core/agent_pass.h"
+#include "agents/core/agent_words.h"
 #include "agents/core/text_compare.h"
 #include "agents/core/trigger_eval.h"
 
@@ -45,26 +46,26 @@ void AgentPass::runActions(TmsMessage& incoming, const std::vector<store::AgentA
 {
     for (const store::AgentAction& action : actions) {
         const std::string name = UpperCase(action.name);
-        if (name == "AUTO-REPLY") {
+        if (name == kAutoReply) {
             if (!autoReply(action.parameter))
                 return;
-        } else if (name == "CLOSE TARSEL") {
+        } else if (name == kCloseTarsel) {
             AddAgentEntry(messageId_, "Close Tarsel");
             host_.CloseApplication();
-        } else if (name == "DELAY THE AGENT") {
+        } else if (name == kDelayTheAgent) {
             if (!delayAgent(action.parameter))
                 return;
-        } else if (name == "FORWARD TO") {
+        } else if (name == kForwardTo) {
             forwardTo(incoming, action.parameter, action.extra);
-        } else if (name == "REDIRECT TO") {
+        } else if (name == kRedirectTo) {
             redirectTo(incoming, action.parameter, action.extra);
-        } else if (name == "LAUNCH PROGRAM") {
+        } else if (name == kLaunchProgram) {
             launchProgram(incoming, action.parameter);
-        } else if (name == "PLAY SOUND") {
+        } else if (name == kPlaySound) {
             playSound(action.parameter);
-        } else if (name == "REMOVE FROM FURTHER AGENT PROCESSING") {
+        } else if (name == kRemoveFurther) {
             removeFurther_ = true;
-        } else if (name == "RUN AN TARSELSCRIPT") {
+        } else if (name == kRunScript) {
             AddAgentEntry(messageId_, "Ran tarsel-Script: " + action.parameter);
         }
         // "PRINT" and unknown names do nothing.

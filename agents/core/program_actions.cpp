@@ -55,8 +55,16 @@ void AgentPass::playSound(const std::string& file)
         log("Sound not played: its file name is longer than 255 characters: " + file);
         return;
     }
-    AddAgentEntry(messageId_, "Played Sound: " + file);
-    host_.PlaySound(file);
+    // As for a program that did not start, the history says what did not
+    // happen and why, and the log says it once a pass.
+    const std::string why = host_.PlaySound(file);
+    if (why.empty()) {
+        AddAgentEntry(messageId_, "Played Sound: " + file);
+        return;
+    }
+    const std::string text = "Sound not played: " + file + ": " + why;
+    sayOnce(text);
+    AddAgentEntry(messageId_, text);
 }
 
 }  // namespace agents

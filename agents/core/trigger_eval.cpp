@@ -1,5 +1,6 @@
 #include "agents/core/trigger_eval.h"
 
+#include "agents/core/agent_words.h"
 #include "agents/core/text_compare.h"
 #include "mail/message.h"
 
@@ -25,11 +26,11 @@ bool headerContains(const TmsMessage& message, const std::string& value)
 void evaluateWholeHeader(const TmsMessage& message, const std::string& condition, const std::string& value,
                          std::vector<std::string>& results)
 {
-    if (condition == "CONTAINS") {
+    if (condition == kContains) {
         results.emplace_back(result(headerContains(message, value)));
-    } else if (condition == "DOES NOT CONTAIN" || condition == "DOESN'T CONTAIN") {
+    } else if (condition == kDoesNotContain || condition == kDoesntContain) {
         results.emplace_back(result(!headerContains(message, value)));
-    } else if (condition == "BEGINS WITH") {
+    } else if (condition == kBeginsWith) {
         // One result per header line: the trigger holds only when every
         // line begins with the value.
         for (const std::string& line : message.Headers().lines())
@@ -40,11 +41,11 @@ void evaluateWholeHeader(const TmsMessage& message, const std::string& condition
 void evaluateBody(const TmsMessage& message, const std::string& condition, const std::string& value,
                   std::vector<std::string>& results)
 {
-    if (condition == "CONTAINS") {
+    if (condition == kContains) {
         results.emplace_back(result(bodyContains(message, value)));
-    } else if (condition == "DOES NOT CONTAIN" || condition == "DOESN'T CONTAIN") {
+    } else if (condition == kDoesNotContain || condition == kDoesntContain) {
         results.emplace_back(result(!bodyContains(message, value)));
-    } else if (condition == "BEGINS WITH") {
+    } else if (condition == kBeginsWith) {
         const auto& body = message.Body();
         results.emplace_back(result(!body.empty() && BeginsWithIgnoreCase(body.front(), value)));
     }
@@ -54,11 +55,11 @@ void evaluateField(const TmsMessage& message, const std::string& name, const std
                    const std::string& value, std::vector<std::string>& results)
 {
     const std::string field = message.Headers().GetFieldValue(name);
-    if (condition == "CONTAINS")
+    if (condition == kContains)
         results.emplace_back(result(ContainsIgnoreCase(field, value)));
-    else if (condition == "DOES NOT CONTAIN" || condition == "DOESN'T CONTAIN")
+    else if (condition == kDoesNotContain || condition == kDoesntContain)
         results.emplace_back(result(!ContainsExactly(field, value)));
-    else if (condition == "BEGINS WITH")
+    else if (condition == kBeginsWith)
         results.emplace_back(result(BeginsWithIgnoreCase(field, value)));
 }
 

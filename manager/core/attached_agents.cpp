@@ -29,6 +29,9 @@ int AttachedAgents::Attach(const std::string& agentName)
     if (!problem.empty())
         throw ManagerError(problem);
     const std::string accountId = CurrentAccountId();
+    for (const AttachedAgent& attached : Of(accountId))
+        if (attached.name == agentName)
+            throw ManagerError("The agent \"" + agentName + "\" is already attached to this account.");
     TTable& agents = tables_.Require("TableAgents2");
     const std::string id =
         ids_.UniqueClockId(agentName, 6, store::TagHolds(folder_, store::kAgentsTable, "UNIQUE_ID"));

@@ -25,7 +25,8 @@ public:
     AttachedAgents(ManagerTables& tables, store::RecordIds& ids, std::string databaseFolder);
 
     // The new row's record number. A name the AGENT field cannot hold is
-    // refused with the agent-name check's reason.
+    // refused with the agent-name check's reason, and an agent the account
+    // has already is refused too: the processor would run it twice.
     int Attach(const std::string& agentName);
     void DetachCurrent();
     // The attachments whose LINK_ID is exactly the account's identifier, in

@@ -64,7 +64,18 @@ void setCondition(store::RestrictionRow& row, const RestrictionChoice& choice)
 void CheckChoice(const RestrictionChoice& choice)
 {
     CheckFits("restriction name", choice.name, kRuleWidth);
+    CheckConditionField(choice);
     CheckConditionNumber(choice);
+}
+
+void CheckConditionField(const RestrictionChoice& choice)
+{
+    if (choice.condition != kContains && choice.condition != kLongerThan)
+        return;
+    const std::string field = upper(trimmed(choice.condition == kContains ? choice.field : choice.lengthField));
+    if (field.empty() || field == upper(kFieldPrompt) || field == upper(kLengthFieldPrompt))
+        throw ManagerError(choice.condition == kContains ? "Please select the header field to look in."
+                                                         : "Please select the header field whose length is checked.");
 }
 
 void CheckConditionNumber(const RestrictionChoice& choice)

@@ -26,10 +26,17 @@ struct RestrictionChoice {
     bool operator==(const RestrictionChoice&) const = default;
 };
 
-// Throws ManagerError when the retriever could not apply the row: a length
-// or size that is not a whole number of 0 or more, or a name longer than
-// the RULE field.
+// What the field lists of the two header conditions show until a field is
+// chosen: a prompt, never a field.
+inline constexpr const char* kLengthFieldPrompt = "Select a field:";
+inline constexpr const char* kFieldPrompt = "Select a Field";
+
+// Throws ManagerError when the retriever could not apply the row: a header
+// condition without a field (empty or a prompt), a length or size that is
+// not a whole number of 0 or more, or a name longer than the RULE field.
 void CheckChoice(const RestrictionChoice& choice);
+// The chosen header condition's field, as CheckChoice checks it.
+void CheckConditionField(const RestrictionChoice& choice);
 // The number half of that check: the chosen condition's length or size.
 void CheckConditionNumber(const RestrictionChoice& choice);
 

@@ -55,16 +55,18 @@ RestrictionChoice RestrictionFields::Choice() const
     return choice;
 }
 
-bool RestrictionFields::NumberPasses(const std::function<void()>& reveal) const
+bool RestrictionFields::ConditionPasses(const std::function<void()>& reveal) const
 {
     const RestrictionChoice choice = Choice();
+    QComboBox* field = choice.condition == kLongerThan ? cmbSField : cmbField;
     QLineEdit* number = choice.condition == kLongerThan ? edtSValue : edtNumber;
-    return InputPasses(number, [&] { CheckConditionNumber(choice); }, reveal);
+    return InputPasses(field, [&] { CheckConditionField(choice); }, reveal) &&
+           InputPasses(number, [&] { CheckConditionNumber(choice); }, reveal);
 }
 
 bool RestrictionFields::Passes(const std::function<void()>& reveal) const
 {
-    return NumberPasses(reveal) && InputPasses(edtName, [this] { CheckChoice(Choice()); });
+    return ConditionPasses(reveal) && InputPasses(edtName, [this] { CheckChoice(Choice()); });
 }
 
 void RestrictionFields::SetChoice(const RestrictionChoice& choice) const

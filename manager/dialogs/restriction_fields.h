@@ -45,11 +45,12 @@ struct RestrictionFields {
     // condition's texts stop at what their table fields hold.
     void LimitInput() const;
     RestrictionChoice Choice() const;
-    // The chosen condition's length or size, as Passes checks it.
-    bool NumberPasses(const std::function<void()>& reveal = {}) const;
-    // Finish or OK: the chosen condition's number, then the name, as the
-    // row needs them. A refusal is shown (`reveal` first brings the number
-    // into view) and its field gets the focus.
+    // The chosen condition's field, then its length or size, as Passes
+    // checks them.
+    bool ConditionPasses(const std::function<void()>& reveal = {}) const;
+    // Finish or OK: the chosen condition's field and number, then the name,
+    // as the row needs them. A refusal is shown (`reveal` first brings the
+    // condition into view) and its field gets the focus.
     bool Passes(const std::function<void()>& reveal = {}) const;
     void SetChoice(const RestrictionChoice& choice) const;
 };

@@ -1,6 +1,5 @@
 #include "manager/dialogs/tfrm_action.h"
 
-#include <QStyle>
 #include <QTreeWidget>
 
 #include "controls/qt_text.h"
@@ -27,18 +26,28 @@ TfrmAction::TfrmAction(QWidget* parent, std::string templatesFolder, CreateTempl
     for (const std::string& caption : ActionCaptions())
         new QTreeWidgetItem(list, QStringList{BytesToQString(caption)});
 
-    // Until an action is chosen the launch frame shows, as it always has.
-    showFrameOf("Launch Program");
-    ui_->btnOK->setEnabled(false);
-    connect(list, &QTreeWidget::itemSelectionChanged, this, [this] {
-        showFrameOf(SelectedCaption());
-        ui_->btnOK->setEnabled(!SelectedCaption().empty());
+    // The frame shown is always that of the highlighted (current) action;
+    // until one is chosen that is Launch Program's, highlighted but not
+    // chosen, so OK waits for a choice. A choice and the highlight move
+    // together, whichever moved (a program may select without moving the
+    // highlight); Ctrl+click takes the choice back and leaves the highlight.
+    connect(list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (current && !ui_->lstVActions->selectedItems().isEmpty() && !current->isSelected())
+            current->setSelected(true);
+        showFrameOf(current ? QStringToBytes(current->text(0)) : std::string());
     });
+    connect(list, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem*> selected = ui_->lstVActions->selectedItems();
+        if (!selected.isEmpty() && ui_->lstVActions->currentItem() != selected.front())
+            ui_->lstVActions->setCurrentItem(selected.front(), 0, QItemSelectionModel::NoUpdate);
+        ui_->btnOK->setEnabled(!selected.isEmpty());
+    });
+    const QList<QTreeWidgetItem*> launch = list->findItems(QStringLiteral("Launch Program"), Qt::MatchExactly);
+    if (!launch.isEmpty())
+        list->setCurrentItem(launch.front(), 0, QItemSelectionModel::NoUpdate);
+    ui_->btnOK->setEnabled(false);
     connect(ui_->btnOK, &QPushButton::clicked, this, &TfrmAction::OKClick);
 
-    // The address buttons carry a picture and no action.
-    for (QToolButton* button : {ui_->btnForwardAddress, ui_->btnRedirectAddress})
-        button->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     ui_->edtLoopCount->setEnabled(false);
     connect(ui_->chkLoop, &QCheckBox::toggled, ui_->edtLoopCount, &QWidget::setEnabled);
     connect(ui_->btnReplyBrowse, &QPushButton::clicked, this, [this] {

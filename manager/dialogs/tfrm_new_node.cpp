@@ -56,6 +56,9 @@ TfrmNewNode::TfrmNewNode(QWidget* parent) : QDialog(parent), ui_(new Ui::TfrmNew
         connect(edit, &QLineEdit::textChanged, this, [this] { accountFieldChanged(); });
     connect(ui_->edtSMTP, &QLineEdit::textChanged, this, [this](const QString& smtp) { ui_->edtPOP->setText(smtp); });
     connect(ui_->NewNodeWiz, &TEPWizard::OnFinishClick, this, [this] { NewNodeWizFinish(); });
+    // The first page was made active before it could take the focus: typing
+    // goes into the name, and Return means Next, not Cancel.
+    ui_->edtNodeName->setFocus();
 }
 
 TfrmNewNode::~TfrmNewNode() = default;

@@ -17,8 +17,8 @@ TfrmRuleProp::TfrmRuleProp(QWidget* parent) : QDialog(parent), ui_(new Ui::TfrmR
     const RestrictionFields fields = Fields();
     fields.LimitInput();
     NameDropDownFields(*this);
-    ui_->cmbField->setEditText(QStringLiteral("Select a Field"));
-    ui_->cmbSField->setEditText(QStringLiteral("Select a field:"));
+    ui_->cmbField->setEditText(QString::fromLatin1(kFieldPrompt));
+    ui_->cmbSField->setEditText(QString::fromLatin1(kLengthFieldPrompt));
     fitTallestCondition();
     connect(ui_->cmbCondition, &QComboBox::currentIndexChanged, this, [this] { cmbConditionChange(); });
 }

@@ -17,15 +17,16 @@ TfrmRuleWiz::TfrmRuleWiz(QWidget* parent) : QDialog(parent), ui_(new Ui::TfrmRul
     fields.LimitInput();
     NameDropDownFields(*this);
     ui_->cmbField->setEditText(QStringLiteral("From"));
-    ui_->cmbSField->setEditText(QStringLiteral("Select a field:"));
+    ui_->cmbSField->setEditText(QString::fromLatin1(kLengthFieldPrompt));
     ui_->cmbCondition->setCurrentIndex(kContains);
     ui_->cmbAction1->setCurrentIndex(0);
     ui_->cmbAction2->setCurrentIndex(0);
     fields.ShowConditionPanel();
     connect(ui_->cmbCondition, &QComboBox::currentIndexChanged, this, [this] { cmbConditionChange(); });
-    // A press of Next on the condition page says why its number will not do.
+    // A press of Next on the condition page says why its field or number
+    // will not do.
     ui_->WizPage1->setOnDoneQuery(
-        [this](TEPWizardPage*, bool& done) { done = !ui_->EPWizard1->AskedByNext() || Fields().NumberPasses(); });
+        [this](TEPWizardPage*, bool& done) { done = !ui_->EPWizard1->AskedByNext() || Fields().ConditionPasses(); });
     ui_->WizPage3->setOnDoneQuery([this](TEPWizardPage*, bool& done) { done = !ui_->edtName->text().isEmpty(); });
     connect(ui_->edtName, &QLineEdit::textChanged, this, [this] { ui_->EPWizard1->UpdateNextButton(); });
     connect(ui_->EPWizard1, &TEPWizard::OnFinishClick, this, [this] { EPWizard1Finish(); });

@@ -12,8 +12,9 @@
 #include "manager/dialogs/tmail_address_dlg.h"
 #include "manager/dialogs/tsplash_form.h"
 #include "manager/main/tfrm_main.h"
-#include "platform/qt/qt_event_pump.h"
+#include "platform/event_pump.h"
 #include "platform/qt/guarded_application.h"
+#include "platform/qt/qt_event_pump.h"
 #include "platform/qt/termination_signals.h"
 
 namespace manager {
@@ -57,28 +58,37 @@ void Post32Program::Show() { frmMain_->show(); }
 int RunPost32(int argc, char** argv)
 {
     platform::GuardedApplication app(argc, argv);
+    // Start-up, the agents list and the mail components' waits let pending
+    // events run through it, and a wait gives up once the program ends.
     platform::QtEventPump pump;
-    // Watched before the tables open: start-up lets events run, and a
-    // signal then must still end the program as Exit does.
-    Post32Program* running = nullptr;
+    platform::setEventPump(&pump);
+    // A signal ends the program at any moment, a box or dialog up or not:
+    // every running event loop ends, a modal one as if its window were
+    // dismissed (no box answers Yes, no dialog OK), and none starts again;
+    // the main window then closes as Exit closes it. Watched before the
+    // tables open: a start-up error shows its box before the window exists.
     bool stopAsked = false;
-    platform::WatchTerminationSignals(&app, [&running, &stopAsked] {
-        if (running)
-            running->frmMain().close();
-        else
-            stopAsked = true;
+    platform::WatchTerminationSignals(&app, [&stopAsked, &pump] {
+        stopAsked = true;
+        pump.setTerminating(true);
+        QCoreApplication::exit(0);
     });
     Post32Program program;
-    running = &program;
     QObject::connect(&program.frmMain(), &TfrmMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     int code = 0;
-    if (!stopAsked) {
+    if (!stopAsked)
         program.Show();
+    // Checked again: showing lets events run, and exec would start afresh.
+    if (!stopAsked)
         code = QApplication::exec();
-    }
+    // What closing may still show waits for no one once a signal came.
+    if (stopAsked)
+        QCoreApplication::exit(0);
     // A main window that was never closed (the session ended first) still
     // writes its keys and closes its tables.
-    program.frmMain().FormClose();
+    TfrmMain& main = program.frmMain();
+    main.Guarded([&main] { main.FormClose(); });
+    platform::setEventPump(nullptr);
     return code;
 }
 

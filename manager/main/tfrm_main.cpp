@@ -80,7 +80,11 @@ std::string TfrmMain::StatusText() const { return QStringToBytes(statusPanel0_->
 void TfrmMain::SendtoLog(const std::string& text, int /*level*/)
 {
     const TDateTime now = platform::Now();
-    statusPanel0_->setText(BytesToQString(text));
+    const QString shown = BytesToQString(text);
+    statusPanel0_->setText(shown);
+    // The panel keeps its width: a text it cuts is shown whole on hovering.
+    const bool cut = statusPanel0_->fontMetrics().horizontalAdvance(shown) > statusPanel0_->contentsRect().width();
+    statusPanel0_->setToolTip(cut ? shown : QString());
     log_.Add(StatusLog::LogLine(text, now));
     if (frmStatus_)
         frmStatus_->SetLastProcessorMessage(StatusLog::LastMessage(text, now));

@@ -174,7 +174,14 @@ void TfrmMain::mnuAttachClick()
     if (name.empty())
         return;
     AttachedAgents agents(tables_, Ids(), folders_.database);
-    const int recNo = agents.Attach(name);
+    int recNo = 0;
+    try {
+        recNo = agents.Attach(name);
+    } catch (const ManagerError& refused) {
+        // Nothing was attached: the user is told why.
+        DialogSeam::Information(this, qtext(refused.what()));
+        return;
+    }
     QTreeWidgetItem* account = ui_->treeMain->currentItem();
     if (account && account->data(0, kImageRole).toInt() == kAccountImage) {
         // Filled before it joins the tree, so no edit handler sees it half made.

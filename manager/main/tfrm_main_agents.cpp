@@ -6,8 +6,11 @@
 #include <QThread>
 #include <QTreeWidget>
 
+#include <cstring>
+
 #include "controls/qt_text.h"
 #include "manager/core/agent_commands.h"
+#include "manager/core/agent_delete_question.h"
 #include "manager/core/agent_rename.h"
 #include "manager/core/listed_files.h"
 #include "manager/core/manager_error.h"
@@ -131,12 +134,20 @@ void TfrmMain::btnAgentsModifyClick()
 
 void TfrmMain::btnAgentsDeleteClick()
 {
-    if (DialogSeam::Question(this, QStringLiteral("Are you sure you want to delete this agent?"),
-                             QMessageBox::Yes | QMessageBox::No,
+    const std::string file = selectedFile(ui_->lstVAgents);
+    int running = 0;
+    if (file.size() > std::strlen(kAgentExtension)) {
+        try {
+            running = AccountsRunningAgent(tables_, file.substr(0, file.size() - std::strlen(kAgentExtension)));
+        } catch (const std::exception&) {
+            // Tables that did not open at start-up were reported then; the
+            // question goes without the count.
+        }
+    }
+    if (DialogSeam::Question(this, BytesToQString(AgentDeleteQuestion(running)), QMessageBox::Yes | QMessageBox::No,
                              QStringLiteral(" Delete Confirmation")) != QMessageBox::Yes)
         return;
     try {
-        const std::string file = selectedFile(ui_->lstVAgents);
         if (file.empty())
             throw ManagerError("Nothing selected");
         DeleteListedFile(folders_.agents, file);

@@ -1,8 +1,10 @@
 #pragma once
 // Plays a sound file asynchronously: play() returns at once, a new sound
-// replaces the one still playing, and a missing file or a machine without
-// a sound device plays nothing, silently.
+// replaces the one still playing. What plays nothing is said by play(): the
+// player itself reports nothing when there is no device, so the file and
+// the device are looked at first.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,16 +14,22 @@ namespace platform {
 
 class SoundPlayer {
 public:
-    SoundPlayer();
+    // `hasOutputDevice` answers whether a sound can be heard; by default the
+    // audio outputs Qt knows are asked.
+    explicit SoundPlayer(std::function<bool()> hasOutputDevice = {});
     ~SoundPlayer();
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-    void play(const std::string& file);
+    // Empty when the sound is started; else why it is not: the file's error
+    // ("No such file or directory"), "not a WAV sound file" or "no audio
+    // output device".
+    std::string play(const std::string& file);
 
 private:
     void release();
 
+    std::function<bool()> hasOutputDevice_;
     std::unique_ptr<QSoundEffect> effect_;
 };
 

@@ -366,6 +366,28 @@ TEST_F(AgentActionsTest, OverlongCommandLineAndSoundNameAreSkipped)
     EXPECT_EQ(historyTexts(), std::vector<std::string>{"Played Sound: ok.wav"});
 }
 
+TEST_F(AgentActionsTest, ASoundThatCannotPlayIsRecordedAsNotPlayedAndLoggedOncePerPass)
+{
+    host.soundFaults = {{"gone.wav", "No such file or directory"}, {"ding.wav", "no audio output device"}};
+    writeAgent("Agent", {Always()},
+               {{"PLAY SOUND", "gone.wav", ""}, {"PLAY SOUND", "ding.wav", ""}, {"PLAY SOUND", "ok.wav", ""}});
+    attachAgent("acc1", "Agent");
+    addPending("acc1", "a.eml", MailText("<a@x>", "s"));
+    addPending("acc1", "b.eml", MailText("<b@x>", "s"));
+
+    pass->AgentsMain();
+
+    const std::vector<std::string> perMessage{"Sound not played: gone.wav: No such file or directory",
+                                              "Sound not played: ding.wav: no audio output device",
+                                              "Played Sound: ok.wav"};
+    std::vector<std::string> rows = perMessage;
+    rows.insert(rows.end(), perMessage.begin(), perMessage.end());
+    EXPECT_EQ(historyTexts(), rows);
+    EXPECT_EQ(host.count("Sound not played: gone.wav: No such file or directory"), 1);
+    EXPECT_EQ(host.count("Sound not played: ding.wav: no audio output device"), 1);
+    EXPECT_TRUE(pendingFiles("acc1").empty());
+}
+
 TEST_F(AgentActionsTest, ScriptPrintAndCloseAreRecordedAndThePassRunsOn)
 {
     writeAgent("Agent", {Always()},

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "store/agent_file.h"
+#include "store/agent_file_check.h"
 #include "store/agent_name.h"
 #include "store/folder_tree.h"
 #include "store/store_error.h"
@@ -197,6 +198,41 @@ TEST_F(StoreAgentFile, AReaderNeverSeesHalfAnAgent)
     done = true;
     reader.join();
     EXPECT_EQ(mixed, 0);
+}
+
+TEST_F(StoreAgentFile, CountsAreCheckedAgainstTheEntriesTheyName)
+{
+    const auto problems = [&](const std::string& main, const std::string& entries) {
+        platform::WriteFileAtomic(path, "[MAIN]\nAgentType=Message\n" + main + entries);
+        return store::ReadCheckedAgentFile(path).problems;
+    };
+    using Problems = std::vector<std::string>;
+    const std::string two = "[HEADER]\nEntry1=Subject\nEntry2=From\n[CONDITION]\nEntry1=contains\nEntry2=\n"
+                            "[VALUE]\nEntry1=a\nEntry2=b\n";
+    // Entries past the count are left from a longer agent.
+    EXPECT_EQ(problems("TriggerCount=0x1\nActionCount=0\n", two), Problems{});
+    EXPECT_EQ(problems("TriggerCount=2\n", two), Problems{});
+    // An entry lacking one of its three keys is not there.
+    EXPECT_EQ(problems("TriggerCount=2\n", "[HEADER]\nEntry1=Subject\nEntry2=From\n[CONDITION]\nEntry1=contains\n"
+                                           "Entry2=\n[VALUE]\nEntry1=a\n"),
+              Problems{"TriggerCount says 2, 1 found"});
+    EXPECT_EQ(problems("TriggerCount=-1\nActionCount=2147483647\n", two),
+              (Problems{"TriggerCount says -1, 0 found", "ActionCount says 2147483647, 0 found"}));
+    EXPECT_EQ(problems("TriggerCount=two\n", two), Problems{"TriggerCount \"two\" is not a number"});
+    // The agent is read as ever, whatever is said of it.
+    EXPECT_EQ(store::ReadCheckedAgentFile(path).agent.triggers.size(), 0u);
+}
+
+TEST_F(StoreAgentFile, OnlyAMessageAgentsCountsAreLookedAtAndTheFileIsFoundInAnyCase)
+{
+    platform::WriteFileAtomic(dir.file("tick.AGENT"), "[MAIN]\nAgentType=interval\nTriggerCount=4\n");
+    const store::CheckedAgentFile checked = store::ReadCheckedAgentFile(dir.file("Tick.agent"));
+    EXPECT_EQ(checked.agent.type, "interval");
+    EXPECT_TRUE(checked.problems.empty());
+    platform::WriteFileAtomic(path, "[Main]\n");
+    EXPECT_EQ(store::ReadCheckedAgentFile(path).problems, std::vector<std::string>{"no AgentType in [MAIN]"});
+    platform::WriteFileAtomic(path, "AgentType=MESSAGE\n[NOTES]\nText=x\n");
+    EXPECT_EQ(store::ReadCheckedAgentFile(path).problems, std::vector<std::string>{"not an agent file"});
 }
 
 TEST(StoreAgentName, ValidNamesBecomeFileNames)

@@ -4,6 +4,7 @@
 #include "accounts_fixture.h"
 
 #include "manager/core/account_tree.h"
+#include "manager/core/agent_delete_question.h"
 #include "manager/core/attached_agents.h"
 #include "manager/core/manager_error.h"
 #include "manager/core/restriction_commands.h"
@@ -195,22 +196,73 @@ TEST_F(AccountCommands, RenameActsOnTheRowItWasGivenAndARemovedRowIsNotTakenForA
 TEST_F(AccountCommands, AttachingTwiceInOneSecondGivesTwoRowsWithDistinctIdentifiers)
 {
     const int folder = accounts().NewFolder("Office");
+    const std::string sales = accounts().NewAccount(folder, sampleAccount());
+    const std::string support = accounts().NewAccount(folder, sampleAccount("Support"));
+    manager::AttachedAgents agents(*tables, ids, data);
+    for (const std::string& id : {sales, support}) {
+        accounts().SelectAccount(accountRecNo(id));
+        agents.Attach("Auto reply");
+    }
+    const Rows attached = rows(store::kAgentsTable, {"UNIQUE_ID", "LINK_ID", "AGENT"});
+    ASSERT_EQ(attached.size(), 2u);
+    EXPECT_NE(attached[0][0], attached[1][0]);
+    EXPECT_EQ(attached[0][1], sales);
+    EXPECT_EQ(attached[1][1], support);
+    for (const auto& row : attached) {
+        EXPECT_EQ(row[0].size(), 20u);
+        EXPECT_EQ(row[0].substr(14), "Auto r");
+    }
+    EXPECT_EQ(agents.Of(sales).size(), 1u);
+    agents.DetachCurrent();
+    EXPECT_EQ(rows(store::kAgentsTable, {"AGENT"}).size(), 1u);
+}
+
+// The processor would run an agent attached twice twice for every message.
+TEST_F(AccountCommands, AnAgentTheAccountHasAlreadyIsRefusedAndNoRowIsAdded)
+{
+    const int folder = accounts().NewFolder("Office");
     const std::string id = accounts().NewAccount(folder, sampleAccount());
     accounts().SelectAccount(accountRecNo(id));
     manager::AttachedAgents agents(*tables, ids, data);
     agents.Attach("Auto reply");
-    agents.Attach("Auto reply");
-    const Rows attached = rows(store::kAgentsTable, {"UNIQUE_ID", "LINK_ID", "AGENT"});
-    ASSERT_EQ(attached.size(), 2u);
-    EXPECT_NE(attached[0][0], attached[1][0]);
-    for (const auto& row : attached) {
-        EXPECT_EQ(row[0].size(), 20u);
-        EXPECT_EQ(row[0].substr(14), "Auto r");
-        EXPECT_EQ(row[1], id);
+    agents.Attach("Filer");
+    try {
+        agents.Attach("Auto reply");
+        ADD_FAILURE() << "attached twice";
+    } catch (const ManagerError& refused) {
+        EXPECT_EQ(std::string(refused.what()), "The agent \"Auto reply\" is already attached to this account.");
     }
-    EXPECT_EQ(agents.Of(id).size(), 2u);
-    agents.DetachCurrent();
-    EXPECT_EQ(rows(store::kAgentsTable, {"AGENT"}).size(), 1u);
+    // Names differ as the processor reads them: another agent.
+    agents.Attach("auto reply");
+    EXPECT_EQ(rows(store::kAgentsTable, {"AGENT"}), (Rows{{"Auto reply"}, {"Filer"}, {"auto reply"}}));
+}
+
+// Deleting an agent ends the runs of the accounts it is attached to: the
+// question says how many there are, counting each account once and an
+// account that is gone not at all.
+TEST_F(AccountCommands, TheDeleteQuestionOfAnAttachedAgentSaysToHowManyAccounts)
+{
+    const int folder = accounts().NewFolder("Office");
+    manager::AttachedAgents agents(*tables, ids, data);
+    std::vector<std::string> accountIds;
+    for (const char* name : {"Sales", "Support", "Gone"}) {
+        accountIds.push_back(accounts().NewAccount(folder, sampleAccount(name)));
+        accounts().SelectAccount(accountRecNo(accountIds.back()));
+        agents.Attach("Orders");
+    }
+    accounts().SelectAccount(accountRecNo(accountIds[0]));
+    agents.Attach("Filer");
+    accounts().DeleteAccount(accountRecNo(accountIds[2]));
+
+    EXPECT_EQ(manager::AccountsRunningAgent(*tables, "Orders"), 2);
+    EXPECT_EQ(manager::AccountsRunningAgent(*tables, "Filer"), 1);
+    EXPECT_EQ(manager::AccountsRunningAgent(*tables, "filer"), 0);
+    EXPECT_EQ(manager::AccountsRunningAgent(*tables, "Idle"), 0);
+    EXPECT_EQ(manager::AgentDeleteQuestion(0), "Are you sure you want to delete this agent?");
+    EXPECT_EQ(manager::AgentDeleteQuestion(1),
+              "This agent is attached to 1 account.  Are you sure you want to delete this agent?");
+    EXPECT_EQ(manager::AgentDeleteQuestion(2),
+              "This agent is attached to 2 accounts.  Are you sure you want to delete this agent?");
 }
 
 TEST_F(AccountCommands, ANameTheAgentFieldCannotHoldIsRefusedWithItsReason)

@@ -316,7 +316,32 @@ TEST_F(AccountTree, DeleteAsksByKindAndRemovesAFolderWithAllItsAccounts)
     EXPECT_EQ(rows(store::kGroupsTable, {"GROUP"}), (Rows{{"Office"}}));
 }
 
-TEST_F(AccountTree, AttachTwiceDetachAndTheHistoryOfOneAttachment)
+TEST_F(AccountTree, AnAgentTheAccountHasAlreadyIsNotAttachedAgainAndTheUserIsTold)
+{
+    newFolder(QStringLiteral("Office"));
+    newAccount(QStringLiteral("Sales"));
+    newAccount(QStringLiteral("Support"));
+    writeAgentFile("Auto reply");
+    select(QStringLiteral("Sales"));
+    attach(QStringLiteral("Auto reply"));
+    ASSERT_TRUE(boxes.empty()) << boxTexts().front();
+    select(QStringLiteral("Sales"));
+    attach(QStringLiteral("Auto reply"));
+    EXPECT_EQ(boxTexts(),
+              std::vector<std::string>{"The agent \"Auto reply\" is already attached to this account."});
+    EXPECT_EQ(rows(store::kAgentsTable, {"AGENT"}), (Rows{{"Auto reply"}}));
+    EXPECT_EQ(countItems(QStringLiteral("Auto reply")), 1);
+    // Another account may have it too.
+    boxes.clear();
+    select(QStringLiteral("Support"));
+    attach(QStringLiteral("Auto reply"));
+    EXPECT_TRUE(boxes.empty()) << boxTexts().front();
+    EXPECT_EQ(rows(store::kAgentsTable, {"AGENT"}), (Rows{{"Auto reply"}, {"Auto reply"}}));
+    main->populateGroups();
+    EXPECT_EQ(countItems(QStringLiteral("Auto reply")), 2);
+}
+
+TEST_F(AccountTree, AttachToTwoAccountsDetachAndTheHistoryOfOneAttachment)
 {
     newFolder(QStringLiteral("Office"));
     newAccount(QStringLiteral("Sales"));
@@ -325,7 +350,7 @@ TEST_F(AccountTree, AttachTwiceDetachAndTheHistoryOfOneAttachment)
     writeAgentFile("Filer");
     select(QStringLiteral("Sales"));
     attach(QStringLiteral("Auto reply"));
-    select(QStringLiteral("Sales"));
+    select(QStringLiteral("Support"));
     attach(QStringLiteral("Auto reply"));
     select(QStringLiteral("Support"));
     attach(QStringLiteral("Filer"));

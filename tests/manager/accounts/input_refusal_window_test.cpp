@@ -154,6 +154,7 @@ TEST_F(InputRefusal, ARestrictionWithoutItsNumberIsRefusedWhileItsDialogIsOpenAn
     answers["manager::TfrmRuleProp"] = [this](QDialog& dialog) {
         Ui::TfrmRuleProp& u = *static_cast<manager::TfrmRuleProp&>(dialog).ui();
         u.cmbCondition->setCurrentIndex(manager::kLongerThan);
+        u.cmbSField->setEditText(q("Subject:"));
         u.edtSValue->clear();
         u.btnOK->click();
         EXPECT_TRUE(saidOnce("character count"));

@@ -129,6 +129,28 @@ TEST(RestrictionMapping, OnlyWholeNumbersOfZeroOrMoreAreAcceptedForLengthAndSize
     EXPECT_NO_THROW(manager::CheckChoice(choice(manager::kAllMessages, std::string(49, 'r'))));
 }
 
+// The retriever would look for a header named after the prompt: a header
+// condition is written only with a field chosen.
+TEST(RestrictionMapping, AHeaderConditionWithoutAFieldOrWithTheListsPromptIsRefused)
+{
+    for (const char* none : {"", "  ", "Select a field:", "Select a Field", " select a field: "}) {
+        RestrictionChoice length = choice(manager::kLongerThan, "n");
+        length.lengthField = none;
+        EXPECT_THROW(manager::RowFromChoice(length, "id", "acct"), manager::ManagerError) << none;
+        RestrictionChoice contains = choice(manager::kContains, "n");
+        contains.field = none;
+        EXPECT_THROW(manager::RowFromChoice(contains, "id", "acct"), manager::ManagerError) << none;
+        // Another condition's field list does not matter.
+        RestrictionChoice size = choice(manager::kGreaterThan, "n");
+        size.field = none;
+        size.lengthField = none;
+        EXPECT_NO_THROW(manager::CheckChoice(size)) << none;
+    }
+    RestrictionChoice typed = choice(manager::kLongerThan, "n");
+    typed.lengthField = "X-Spam-Report";
+    EXPECT_EQ(manager::RowFromChoice(typed, "id", "acct").condVal1, "X-Spam-Report");
+}
+
 TEST(RestrictionMapping, RowsReadBackAsTheRetrieverReadsThem)
 {
     store::RestrictionRow row{"id", "acct", " Big mail ", " g ", "", " 1500 ", " y ", "n"};

@@ -15,11 +15,13 @@
 #include "manager/dialogs/tfrm_modify.h"
 #include "manager/dialogs/tfrm_new_group.h"
 #include "manager/dialogs/tfrm_new_node.h"
+#include "manager/dialogs/tfrm_rule_prop.h"
 #include "manager/dialogs/tfrm_rule_wiz.h"
 #include "store/table_layouts.h"
 #include "ui_tfrm_modify.h"
 #include "ui_tfrm_new_group.h"
 #include "ui_tfrm_new_node.h"
+#include "ui_tfrm_rule_prop.h"
 #include "ui_tfrm_rule_wiz.h"
 
 namespace accountstest {
@@ -72,6 +74,17 @@ protected:
             u.btnOK->click();
             return dialog.result();
         });
+        ui().btnModify->click();
+    }
+    // The account "Sales", and its properties' Add, which opens the
+    // restriction wizard the test answers.
+    void addRestrictionToSales()
+    {
+        answers["manager::TfrmModify"] = [](QDialog& dialog) {
+            static_cast<manager::TfrmModify&>(dialog).ui()->btnAdd->click();
+            return int(QDialog::Rejected);
+        };
+        addSelectedSalesAccount();
         ui().btnModify->click();
     }
     static QWidget* serverPage(Ui::TfrmModify& u) { return u.TSServer; }
@@ -278,18 +291,94 @@ TEST_F(TypedInput, RestrictionTextsStopAtTheirFieldsAndAKeyTypedInsideAFullNameI
             u.EPWizard1->NextButton()->click();
         return dialog.result();
     });
-    answers["manager::TfrmModify"] = [](QDialog& dialog) {
-        static_cast<manager::TfrmModify&>(dialog).ui()->btnAdd->click();
-        return int(QDialog::Rejected);
-    };
-    addSelectedSalesAccount();
-    ui().btnModify->click();
+    addRestrictionToSales();
     EXPECT_TRUE(boxes.empty()) << boxTexts().front();
     const Rows rules = rows(store::kRulesTable, {"RULE", "CONDVAL1", "CONDVAL2"});
     ASSERT_EQ(rules.size(), 2u);
     EXPECT_EQ(rules[1][0].size(), 49u);
     EXPECT_EQ(rules[1][1], q("ä").repeated(127).toStdString());
     EXPECT_EQ(rules[1][2], q("ä").repeated(127).toStdString());
+}
+
+TEST_F(TypedInput, TheAccountWizardOpensWithTheNameTakingKeysAndReturnGoingOn)
+{
+    manager::TfrmNewNode wizard(main.get());
+    Ui::TfrmNewNode& u = *wizard.ui();
+    wizard.show();
+    wizard.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+    ASSERT_TRUE(u.edtNodeName->hasFocus()) << (QApplication::focusWidget()
+                                                   ? QApplication::focusWidget()->objectName().toStdString()
+                                                   : std::string("nothing"));
+    QTest::keyClicks(QApplication::focusWidget(), q("Sales"));
+    EXPECT_EQ(u.edtNodeName->text(), q("Sales"));
+    screenshot(wizard, "account_wizard_opened");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(u.NewNodeWiz->ActivePage(), u.WizPage2);
+    EXPECT_TRUE(wizard.isVisible());
+    EXPECT_EQ(wizard.result(), 0);
+}
+
+// A header condition's field list shows a prompt until a field is chosen:
+// Next and Finish ask for the field, as they ask for the number and name.
+TEST_F(TypedInput, ARestrictionOnAHeaderAsksForItsFieldRatherThanStoringThePrompt)
+{
+    answers["manager::TfrmRuleWiz"] = once([this](QDialog& dialog) {
+        Ui::TfrmRuleWiz& u = *static_cast<manager::TfrmRuleWiz&>(dialog).ui();
+        dialog.show();
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        u.cmbCondition->setCurrentIndex(1);
+        EXPECT_EQ(u.cmbSField->currentText(), q("Select a field:"));
+        u.EPWizard1->NextButton()->click();
+        EXPECT_EQ(u.EPWizard1->ActivePage(), u.WizPage1);
+        EXPECT_TRUE(u.cmbSField->hasFocus());
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{"Please select the header field whose length is checked."});
+        screenshot(dialog, "restriction_wizard_asks_for_field");
+
+        // Finish from the last page asks too, and goes back to the condition.
+        boxes.clear();
+        u.EPWizard1->setActivePage(u.WizPage3);
+        u.edtName->setText(q("Long subjects"));
+        u.EPWizard1->NextButton()->click();
+        EXPECT_EQ(dialog.result(), 0);
+        EXPECT_EQ(u.EPWizard1->ActivePage(), u.WizPage1);
+        EXPECT_EQ(boxes.size(), 1u);
+        // Emptied, it is no field either.
+        boxes.clear();
+        u.cmbSField->setEditText(QString());
+        u.EPWizard1->NextButton()->click();
+        EXPECT_EQ(u.EPWizard1->ActivePage(), u.WizPage1);
+        EXPECT_EQ(boxes.size(), 1u);
+
+        boxes.clear();
+        u.cmbSField->setCurrentIndex(u.cmbSField->findText(q("Subject:")));
+        for (int page = 0; page < 3 && dialog.result() != QDialog::Accepted; ++page)
+            u.EPWizard1->NextButton()->click();
+        EXPECT_TRUE(boxes.empty()) << boxTexts().front();
+        return dialog.result();
+    });
+    addRestrictionToSales();
+    const Rows rules = rows(store::kRulesTable, {"RULE", "COND", "CONDVAL1"});
+    ASSERT_EQ(rules.size(), 2u);
+    EXPECT_EQ(rules[1], (std::vector<std::string>{"Long subjects", "L", "Subject:"}));
+}
+
+TEST_F(TypedInput, TheRestrictionPropertiesRefuseTheFieldPromptOfAContainsCondition)
+{
+    manager::TfrmRuleProp properties(main.get());
+    Ui::TfrmRuleProp& u = *properties.ui();
+    properties.show();
+    u.edtName->setText(q("From the boss"));
+    u.cmbCondition->setCurrentIndex(0);
+    u.edtValue->setText(q("boss"));
+    EXPECT_EQ(u.cmbField->currentText(), q("Select a Field"));
+    properties.accept();
+    EXPECT_EQ(properties.result(), 0);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Please select the header field to look in."});
+    u.cmbField->setCurrentIndex(u.cmbField->findText(q("From")));
+    properties.accept();
+    EXPECT_EQ(properties.result(), int(QDialog::Accepted));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "platform/ini_file.h"
 #include "tables/apollo_env.h"
@@ -33,33 +34,66 @@ protected:
         GTEST_FAIL() << "post32 is not built";
 #endif
     }
+    // A settings folder and a data folder made by tarsel-mkdata.
+    void makeData()
+    {
+        std::filesystem::create_directories(config);
+#if defined(TARSEL_TARSEL_MKDATA)
+        ASSERT_EQ(std::system((std::string(TARSEL_TARSEL_MKDATA) + " " + dataHome + " >/dev/null").c_str()), 0);
+#endif
+    }
+    // The folder keys Exit writes.
+    void expectFolderKeysWritten() const
+    {
+        const platform::IniFile ini(config + "tarsel.ini");
+        EXPECT_EQ(ini.ReadString("Folders", "Messages", ""), dataHome + "messages/");
+        EXPECT_EQ(ini.ReadString("Folders", "Agents", ""), dataHome + "agents/");
+        EXPECT_EQ(ini.ReadString("Folders", "DataBase", ""), dataHome);
+    }
     std::string post32;
+    test_support::TempDir dir{"p32"};
+    std::string config = dir.path() + "/config/";
+    std::string dataHome = dir.path() + "/home/";
 };
 
 TEST_F(Post32Run, ATerminationSignalClosesItAsExitDoes)
 {
-    test_support::TempDir dir{"p32"};
-    const std::string config = dir.path() + "/config/";
-    const std::string home = dir.path() + "/home/";
-    std::filesystem::create_directories(config);
-#if defined(TARSEL_TARSEL_MKDATA)
-    ASSERT_EQ(std::system((std::string(TARSEL_TARSEL_MKDATA) + " " + home + " >/dev/null").c_str()), 0);
-#endif
+    makeData();
     for (int signal : {SIGTERM, SIGINT}) {
         std::filesystem::remove(config + "tarsel.ini");
-        const pid_t pid = test_support::startProcessor(post32, {}, config, home);
+        const pid_t pid = test_support::startProcessor(post32, {}, config, dataHome);
         ASSERT_TRUE(waitUntilHeld(pid, "actions.DBF"));
-        EXPECT_FALSE(test_support::OpensExclusively(home, "NODES.DBF"));
+        EXPECT_FALSE(test_support::OpensExclusively(dataHome, "NODES.DBF"));
         ::kill(pid, signal);
         const auto exit = test_support::waitForProgram(pid, std::chrono::seconds(60));
         ASSERT_TRUE(exit.exited) << "signal " << signal;
         EXPECT_EQ(exit.status, 0);
-        const platform::IniFile ini(config + "tarsel.ini");
-        EXPECT_EQ(ini.ReadString("Folders", "Messages", ""), home + "messages/");
-        EXPECT_EQ(ini.ReadString("Folders", "Agents", ""), home + "agents/");
-        EXPECT_EQ(ini.ReadString("Folders", "DataBase", ""), home);
-        EXPECT_FALSE(ini.ValueExists("Folders", "Templates"));
-        EXPECT_TRUE(test_support::OpensExclusively(home, "NODES.DBF"));
+        expectFolderKeysWritten();
+        EXPECT_FALSE(platform::IniFile(config + "tarsel.ini").ValueExists("Folders", "Templates"));
+        EXPECT_TRUE(test_support::OpensExclusively(dataHome, "NODES.DBF"));
+    }
+}
+
+// A table that cannot be opened stops start-up with a box before the main
+// window exists; a signal still ends the program at once, and it writes what
+// Exit writes.
+TEST_F(Post32Run, ATerminationSignalEndsItWhileAStartUpErrorBoxIsUp)
+{
+    makeData();
+    // Opened after the outbox: the tables before it stay open behind the box.
+    std::filesystem::remove(dataHome + "rules.dbf");
+    for (int signal : {SIGTERM, SIGINT}) {
+        std::filesystem::remove(config + "tarsel.ini");
+        const pid_t pid = test_support::startProcessor(post32, {}, config, dataHome);
+        ASSERT_TRUE(waitUntilHeld(pid, "outbox.dbf"));
+        // Long enough for the box to come up; the signal ends the program
+        // whether it came before the box or after.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ::kill(pid, signal);
+        const auto exit = test_support::waitForProgram(pid, std::chrono::seconds(30));
+        ASSERT_TRUE(exit.exited) << "signal " << signal << " left it running for " << exit.seconds << " s";
+        EXPECT_EQ(exit.status, 0);
+        expectFolderKeysWritten();
     }
 }
 

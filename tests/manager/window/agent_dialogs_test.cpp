@@ -3,8 +3,13 @@
 // parallel while rows come and go.
 #include "window_fixture.h"
 
+#include <QAccessible>
+#include <QGroupBox>
 #include <QMenu>
 #include <QTest>
+
+#include <map>
+#include <tuple>
 
 #include "agent_driver.h"
 #include "manager/dialogs/agent_list_editor.h"
@@ -106,6 +111,96 @@ TEST_F(AgentDialogs, TheActionDialogHandsBackTheChosenActionsParameter)
     EXPECT_EQ(action.Parameter(), "boss@example.org");
     EXPECT_EQ(action.Extra(), "");
     screenshot(action, "manager_action_forward");
+}
+
+// What the highlighted action is, as the list draws it and a reader says it,
+// and the frame shown beside it: the title of the one visible frame, or
+// nothing.
+std::string highlighted(Ui::TfrmAction& ui)
+{
+    const QTreeWidgetItem* current = ui.lstVActions->currentItem();
+    return current ? text(current->text(0)) : std::string();
+}
+std::string shownFrame(Ui::TfrmAction& ui)
+{
+    std::string shown;
+    for (QGroupBox* frame : {ui.frameAutoReply, ui.frameDelay, ui.frameForward, ui.frameLaunch, ui.framePlaySound,
+                             ui.frameRedirect, ui.frameScript})
+        if (frame->isVisible())
+            shown += text(frame->title());
+    return shown;
+}
+
+TEST_F(AgentDialogs, TheFrameShownIsAlwaysThatOfTheHighlightedAction)
+{
+    const std::map<std::string, std::string> frames{{"Auto-Reply", "Reply with:"},
+                                                    {"Close Tarsel", ""},
+                                                    {"Delay the Agent", "Delay the Agent"},
+                                                    {"Forward To", "Forward To:"},
+                                                    {"Launch Program", "Launch Program"},
+                                                    {"Play Sound", "Play Sound"},
+                                                    {"Redirect To", "Redirect To:"},
+                                                    {"Remove from further agent processing", ""},
+                                                    {"Restart the computer", ""},
+                                                    {"Run an tarselScript", "Run Basic Script"}};
+    manager::TfrmAction action;
+    Ui::TfrmAction& ui = *action.ui();
+    action.show();
+    action.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&action));
+    ASSERT_TRUE(ui.lstVActions->hasFocus());
+    // Opened: the launch frame beside a highlighted but unchosen Launch Program.
+    EXPECT_EQ(highlighted(ui), "Launch Program");
+    EXPECT_EQ(shownFrame(ui), "Launch Program");
+    EXPECT_TRUE(ui.lstVActions->selectedItems().isEmpty());
+    EXPECT_FALSE(ui.btnOK->isEnabled());
+    screenshot(action, "action_dialog_opened");
+
+    // Keys, plain and with Ctrl: the frame, and the choice when there is
+    // one, go where the highlight goes.
+    const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys{
+        {Qt::Key_Up, Qt::ControlModifier}, {Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Down, Qt::ControlModifier},
+        {Qt::Key_Home, Qt::NoModifier},    {Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Down, Qt::ControlModifier},
+        {Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Up, Qt::NoModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        QTest::keyClick(ui.lstVActions, key, modifiers);
+        const std::string now = highlighted(ui);
+        ASSERT_TRUE(frames.count(now)) << now;
+        EXPECT_EQ(shownFrame(ui), frames.at(now)) << "after key " << key;
+        if (!ui.lstVActions->selectedItems().isEmpty()) {
+            EXPECT_EQ(action.SelectedCaption(), now) << "after key " << key;
+        }
+    }
+    // Chosen by a program, the highlight follows too.
+    ui.lstVActions->clearSelection();
+    ui.lstVActions->topLevelItem(0)->setSelected(true);
+    EXPECT_EQ(highlighted(ui), "Auto-Reply");
+    EXPECT_EQ(shownFrame(ui), "Reply with:");
+    action.SelectAction("Forward To");
+    EXPECT_EQ(highlighted(ui), "Forward To");
+    EXPECT_EQ(shownFrame(ui), "Forward To:");
+    screenshot(action, "action_dialog_forward");
+}
+
+// The picture buttons beside the two address fields have no action: they
+// are not shown, and a reader would not take one for the field.
+TEST_F(AgentDialogs, TheAddressFieldsCarryNoButtonThatDoesNothing)
+{
+    manager::TfrmAction action;
+    Ui::TfrmAction& ui = *action.ui();
+    action.show();
+    for (const auto& [caption, field, button] :
+         {std::tuple{"Forward To", ui.edtForwardAddress, ui.btnForwardAddress},
+          std::tuple{"Redirect To", ui.edtRedirectto, ui.btnRedirectAddress}}) {
+        action.SelectAction(caption);
+        EXPECT_TRUE(field->isVisible()) << caption;
+        EXPECT_FALSE(button->isVisible()) << caption;
+        QAccessibleInterface* buttonFace = QAccessible::queryAccessibleInterface(button);
+        QAccessibleInterface* fieldFace = QAccessible::queryAccessibleInterface(field);
+        ASSERT_TRUE(buttonFace && fieldFace);
+        EXPECT_FALSE(buttonFace->text(QAccessible::Name).isEmpty()) << caption;
+        EXPECT_NE(text(buttonFace->text(QAccessible::Name)), text(fieldFace->text(QAccessible::Name))) << caption;
+    }
 }
 
 TEST_F(AgentDialogs, FramelessActionsGiveAnEmptyParameterAndTheDelayIsBounded)

@@ -91,6 +91,27 @@ protected:
         ADD_FAILURE() << "no item " << from;
     }
     std::string agentText(const std::string& name) { return test_support::readFile(agents + name + ".agent"); }
+    // Accounts of these names in one new folder "Office", each with the
+    // agent attached.
+    void attachToNewAccounts(const std::string& agent, const std::vector<std::string>& names)
+    {
+        manager::AccountCommands accounts(main.Tables(), main.Ids(), homeDir());
+        manager::AttachedAgents attached(main.Tables(), main.Ids(), homeDir());
+        manager::NewAccountFields fields;
+        fields.smtp = "smtp.example.org";
+        fields.pop = "pop.example.org";
+        fields.login = "sales";
+        fields.address = "sales@example.org";
+        fields.minutes = "15";
+        fields.nextDate = "12/09/26";
+        fields.nextTime = "12:30AM";
+        const int folder = accounts.NewFolder("Office");
+        for (const std::string& name : names) {
+            fields.name = name;
+            accounts.NewAccount(folder, fields);
+            attached.Attach(agent);
+        }
+    }
     void threeTriggerAgent(const std::string& name)
     {
         store::WriteAgentFile(agents + name + ".agent", "MESSAGE",
@@ -275,6 +296,25 @@ TEST_F(AgentsTab, DeletingAsksAndActsOnTheListedFile)
                                                     "Unable to delete agent"}));
 }
 
+TEST_F(AgentsTab, TheDeleteQuestionOfAnAgentInUseSaysToHowManyAccountsItIsAttached)
+{
+    for (const char* name : {"Orders.agent", "Filer.agent"})
+        test_support::writeFile(agents + name, "[MAIN]\nAgentType=INTERVAL\n");
+    attachToNewAccounts("Orders", {"Sales", "Support"});
+    main.RefreshAgents();
+    boxAnswer = QMessageBox::No;
+    select(ui.lstVAgents, "Orders");
+    main.btnAgentsDeleteClick();
+    select(ui.lstVAgents, "Filer");
+    main.btnAgentsDeleteClick();
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{
+                              "This agent is attached to 2 accounts.  Are you sure you want to delete this agent?",
+                              "Are you sure you want to delete this agent?"}));
+    for (const auto& box : boxes)
+        EXPECT_EQ(box.caption.toStdString(), " Delete Confirmation");
+    EXPECT_TRUE(platform::FileExists(agents + "Orders.agent"));
+}
+
 TEST_F(AgentsTab, RenamingNeverReplacesNorLeavesTheFolder)
 {
     for (const char* name : {"One.agent", "Two.agent", "what?.agent", ".agent"})
@@ -312,18 +352,7 @@ TEST_F(AgentsTab, RenamingAnAttachedAgentFromTheMenuKeepsItsAccountsRunningIt)
 {
     test_support::writeFile(agents + "Orders.agent", "[MAIN]\nAgentType=INTERVAL\n");
     test_support::writeFile(templates + "Thanks.eml", "Subject: x\r\n\r\n");
-    manager::AccountCommands accounts(main.Tables(), main.Ids(), homeDir());
-    manager::NewAccountFields fields;
-    fields.name = "Sales";
-    fields.smtp = "smtp.example.org";
-    fields.pop = "pop.example.org";
-    fields.login = "sales";
-    fields.address = "sales@example.org";
-    fields.minutes = "15";
-    fields.nextDate = "12/09/26";
-    fields.nextTime = "12:30AM";
-    accounts.NewAccount(accounts.NewFolder("Office"), fields);
-    manager::AttachedAgents(main.Tables(), main.Ids(), homeDir()).Attach("Orders");
+    attachToNewAccounts("Orders", {"Sales"});
     main.populateGroups();
     main.RefreshAgents();
     main.RefreshTemplates();

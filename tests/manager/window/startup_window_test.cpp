@@ -4,8 +4,11 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <filesystem>
 
@@ -112,6 +115,37 @@ TEST_F(Startup, TheBoxOfATableThatIsNoTableNamesItsFolderAndWhy)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxTexts()[0], "Table engine. Error : 10024 -- ORGS.DBF in " + homeDir() + ": not a table: header truncated");
     EXPECT_FALSE(program.frmMain().Tables().IsOpen("TableOrgs"));
+    program.frmMain().close();
+}
+
+// The status bar's panel keeps its width; a text longer than it shows whole
+// when the pointer rests on it.
+TEST_F(Startup, TheFirstStartsLongStatusLineIsShownWholeOnHovering)
+{
+    const std::string data = dir.path() + "/a data folder whose path is longer than the status panel/";
+    writeSettings("[Folders]\nDataBase=" + data + "\n");
+    Post32Program program;
+    program.Show();
+    QApplication::processEvents();
+    const std::string line = "First start: made the empty tables in " + data;
+    ASSERT_EQ(program.frmMain().StatusText(), line);
+    auto* panel = program.frmMain().findChild<QLabel*>(QStringLiteral("StatusPanel0"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->toolTip().toStdString(), line);
+    QHelpEvent hover(QEvent::ToolTip, panel->rect().center(), panel->mapToGlobal(panel->rect().center()));
+    QApplication::sendEvent(panel, &hover);
+    QWidget* tip = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible())
+            tip = window;
+    ASSERT_NE(tip, nullptr);
+    screenshot(program.frmMain(), "post32-first-start-status");
+    screenshot(*tip, "post32-first-start-status-tooltip");
+    QToolTip::hideText();
+
+    // A line the panel holds whole needs none.
+    program.frmMain().SendtoLog("Node renamed from A to B");
+    EXPECT_TRUE(panel->toolTip().isEmpty()) << panel->toolTip().toStdString();
     program.frmMain().close();
 }
 

@@ -50,6 +50,7 @@ void TmsAttItem::Assign(const TmsAttItem& source)
     contentType_ = source.contentType_;
     encoding_ = source.encoding_;
     fileName_ = source.fileName_;
+    partId_ = source.partId_;
 }
 
 TmsAttList& TmsAttList::operator=(const TmsAttList& other)

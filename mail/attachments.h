@@ -47,6 +47,11 @@ public:
     mail::AttEncoding Encoding() const { return encoding_; }
     void SetEncoding(mail::AttEncoding encoding) { encoding_ = encoding; }
 
+    // Which part of the message's part tree the item was read from; 0 for
+    // an item made here.
+    int PartId() const { return partId_; }
+    void SetPartId(int partId) { partId_ = partId; }
+
     void Assign(const TmsAttItem& source);
 
 private:
@@ -54,6 +59,7 @@ private:
     std::string fileName_;
     std::string contentType_;
     mail::AttEncoding encoding_ = mail::AttEncoding::None;
+    int partId_ = 0;
 };
 
 class TmsAttList {

@@ -93,6 +93,7 @@ void TmsCustomMessage::Clear()
     charSet_ = csUSASCII;
     declaredCharSet_.clear();
     contentType_.clear();
+    partTree_.reset();
 }
 
 void TmsCustomMessage::Assign(const TmsCustomMessage& source)
@@ -107,6 +108,7 @@ void TmsCustomMessage::Assign(const TmsCustomMessage& source)
     headers_.Assign(source.headers_);
     body_ = source.body_;
     attachments_.Assign(source.attachments_);
+    partTree_ = source.partTree_;
     contentType_ = source.contentType_;
     ContentType();  // the source's rule gives the same on the same parts
     tag_ = source.tag_;

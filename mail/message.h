@@ -7,6 +7,7 @@
 // runs then must not change the message being saved or loaded.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "mail/attachments.h"
 #include "mail/headers.h"
 #include "mail/mail_address.h"
+#include "mail/mime_structure.h"
 
 enum TMsgEncoding { meMIME = 0, meUU = 1 };
 enum TCharSet { csUSASCII = 0, csISO8859 = 1 };
@@ -64,6 +66,11 @@ public:
     const Lines& Body() const { return body_; }
     void SetBody(const Lines& body) { body_ = body; }
 
+    // The MIME parts the message was read in; nothing for a message made
+    // here or read as one text. The writer keeps what did not change.
+    const std::optional<mail::MimePart>& PartTree() const { return partTree_; }
+    void SetPartTree(std::optional<mail::MimePart> tree) { partTree_ = std::move(tree); }
+
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }
 
@@ -112,6 +119,7 @@ private:
     std::string declaredCharSet_;
     TmsHeaders headers_;
     Lines body_;
+    std::optional<mail::MimePart> partTree_;
     int tag_ = 0;
 };
 

@@ -18,6 +18,24 @@
 
 namespace mail {
 
+bool isMimeVersion1(std::string_view value)
+{
+    std::string version;
+    int depth = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (depth > 0 && c == '\\')
+            ++i;  // a quoted character of the comment
+        else if (c == '(')
+            ++depth;
+        else if (c == ')' && depth > 0)
+            --depth;
+        else if (depth == 0 && c != ' ' && c != '\t')
+            version += c;
+    }
+    return version == "1.0";
+}
+
 bool isUUBeginLine(std::string_view line)
 {
     if (line.size() <= 8 || !startsWithNoCase(line, "BEGIN"))
@@ -91,6 +109,28 @@ std::string typeWithCharSet(std::string_view type, std::string_view partType)
     return std::string(type) + "; charset=\"" + charset + "\"";
 }
 
+// A line of a part's header block: a field ("Name:") or its continuation.
+// Any other line is the part's first content line (its blank line missing).
+bool isHeaderLine(std::string_view line)
+{
+    if (line.front() == ' ' || line.front() == '\t')
+        return true;
+    const std::size_t colon = line.find(':');
+    return colon != std::string_view::npos &&
+           std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(colon),
+                       [](char c) { return c > ' ' && c < 127; });
+}
+
+// The fields of the message's header block that describe its content;
+// the writer writes them, the other fields stay in Headers.
+std::vector<std::string> topContentFields(const TmsHeaders& headers)
+{
+    std::vector<std::string> fields = mail::fieldLines(headers.lines(), "Content-Type");
+    for (std::string& line : mail::fieldLines(headers.lines(), "Content-Disposition"))
+        fields.push_back(std::move(line));
+    return fields;
+}
+
 // The line break before a delimiter belongs to the delimiter, and the writer
 // puts an empty line after every attachment besides: neither is content.
 void dropDelimiterBreak(std::vector<std::string>& lines, int upTo = 1)
@@ -155,6 +195,7 @@ TmsCustomDecoder::TmsCustomDecoder(TmsCustomMessage& message, std::string_view s
 bool TmsCustomDecoder::readLine(std::string_view& line)
 {
     pump_.tick();
+    lineStart_ = lines_.Position();
     return lines_.ReadLine(line);
 }
 
@@ -168,11 +209,17 @@ void TmsCustomDecoder::readHeaderBlock(TmsHeaders& headers)
 
 void TmsCustomDecoder::Decode()
 {
+    // The part tree tells how one message read whole nests: read on top of
+    // what a message held already, the message is written from its lists.
+    treeWanted_ = message_.Body().empty() && message_.Attachments().Count() == 0;
+    message_.SetPartTree(std::nullopt);
     TmsHeaders headers;
     readHeaderBlock(headers);
     message_.ReadHeadersTolerantly(headers);
     try {
-        if (headers.GetFieldValue("MIME-VERSION") == "1.0")
+        // Multipart mail is MIME also where the sender left the version out.
+        if (mail::isMimeVersion1(headers.GetFieldValue("MIME-VERSION")) ||
+            mail::startsWithNoCase(mail::ContentTypeToken(headers.GetFieldValue("Content-type")), "multipart/"))
             readMime();
         else
             readText();
@@ -285,13 +332,17 @@ void TmsCustomDecoder::readMime()
 {
     const std::string typeValue = message_.Headers().GetFieldValue("Content-type");
     const std::string type = mail::lowerCase(typeValue);
-    if (type.find("multipart/alternative") != std::string::npos)
-        readMultipart(typeValue, true);
-    else if (type.find("multipart") != std::string::npos)
-        readMultipart(typeValue, false);
+    const std::string token = mail::lowerCase(mail::ContentTypeToken(typeValue));
+    // A body keeps the types of text the message's own content type can
+    // name; other text (an invitation, a card) keeps its type as a part.
+    const bool bodyText =
+        token.empty() || token == "text/plain" || token == "text/html" || token == "text/rtf" ||
+        token.find('/') == std::string::npos;
+    if (mail::startsWithNoCase(token, "multipart/"))
+        readMultipart(typeValue);
     else if (!type.empty() && type.find("text/") == std::string::npos)
         readSingleAttachment(typeValue);
-    else if (!mail::GetHeaderParam("name", typeValue).empty())
+    else if (!mail::GetHeaderParam("name", typeValue).empty() || !bodyText)
         readSingleAttachment(typeValue);
     else
         readSingleText(typeValue);
@@ -366,13 +417,8 @@ void TmsCustomDecoder::readSingleText(const std::string& typeValue)
 void TmsCustomDecoder::readSingleAttachment(const std::string& typeValue)
 {
     const auto encoding = mail::transferEncodingOf(message_.Headers().GetFieldValue("Content-Transfer-Encoding"));
-    auto item = std::make_unique<TmsAttItem>();
-    std::string name = mail::fileNameParam("name", typeValue);
-    if (mail::safeAttachmentName(name).empty())
-        name = mail::fileNameParam("filename", message_.Headers().GetRawFieldValue("Content-Disposition"));
-    item->SetFileName(attachmentName(name, "att."));
-    item->SetContentType(typeWithCharSet(mail::ContentTypeToken(typeValue), typeValue));
-    item->SetEncoding(encoding.kind);
+    std::unique_ptr<TmsAttItem> item =
+        partItem(typeValue, message_.Headers().GetRawFieldValue("Content-Disposition"), encoding, false);
     try {
         std::string_view line;
         std::string& contents = item->Contents();
@@ -405,83 +451,166 @@ void TmsCustomDecoder::readSingleAttachment(const std::string& typeValue)
     } catch (const std::exception&) {
         throw EMessageParserError(mail::kAttachmentDecodeError);
     }
+    mail::MimePart root;
+    root.type = mail::lowerCase(mail::ContentTypeToken(typeValue));
+    root.headers = topContentFields(message_.Headers());
+    addPartItem(root, std::move(item));
+    if (treeWanted_)
+        message_.SetPartTree(std::move(root));
+}
+
+std::unique_ptr<TmsAttItem> TmsCustomDecoder::partItem(const std::string& typeValue, const std::string& disposition,
+                                                       const mail::TransferEncoding& encoding, bool alternative) const
+{
+    auto item = std::make_unique<TmsAttItem>();
+    std::string name = mail::safeAttachmentName(mail::fileNameParam("name", typeValue));
+    if (name.empty())
+        name = mail::safeAttachmentName(mail::fileNameParam("filename", disposition));
+    item->SetFileName(attachmentName(name, alternative ? "_alt." : "att."));
+    // The type the part declares, not the one its name would give.
+    item->SetContentType(typeWithCharSet(mail::ContentTypeToken(typeValue), typeValue));
+    item->SetEncoding(encoding.kind);
+    return item;
+}
+
+void TmsCustomDecoder::addPartItem(mail::MimePart& part, std::unique_ptr<TmsAttItem> item)
+{
+    part.kind = mail::MimePart::Kind::Attachment;
+    part.partId = nextPartId_++;
+    part.readType = item->ContentType();
+    part.readName = item->FileName();
+    part.contentsHash = mail::contentsHash(item->Contents());
+    item->SetPartId(part.partId);
     message_.Attachments().Add(std::move(item));
 }
 
-void TmsCustomDecoder::readMultipart(const std::string& typeValue, bool alternative)
+bool TmsCustomDecoder::endsPart(std::string_view line) const
 {
-    alternative_ = alternative;
-    boundary_ = "--" + mail::GetHeaderParam("Boundary", typeValue);
+    if (line.size() < 2 || line[0] != '-' || line[1] != '-')
+        return false;
+    return std::any_of(delimiters_.begin(), delimiters_.end(), [&](const std::string& delimiter) {
+        return isDelimiter(line, delimiter) || isClosing(line, delimiter);
+    });
+}
+
+bool TmsCustomDecoder::closesPart(std::string_view line) const
+{
+    return std::any_of(delimiters_.begin(), delimiters_.end(),
+                       [&](const std::string& delimiter) { return isClosing(line, delimiter); });
+}
+
+void TmsCustomDecoder::readMultipart(const std::string& typeValue)
+{
+    mail::MimePart root;
+    root.kind = mail::MimePart::Kind::Multipart;
+    root.type = mail::lowerCase(mail::ContentTypeToken(typeValue));
+    root.headers = topContentFields(message_.Headers());
+    root.boundary = mail::GetHeaderParam("Boundary", typeValue);
+    const std::size_t bodyStart = lines_.Position();
+    delimiters_.assign(1, "--" + root.boundary);
     std::string_view line;
     bool found = false;
-    while (!found && readLine(line))
-        found = isDelimiter(line, boundary_);
+    while (!root.boundary.empty() && !found && readLine(line))
+        found = isDelimiter(line, delimiters_.back());
     if (!found)
         throw EMessageParserError(mail::kBoundaryMissing);
+    readParts(root);
+    if (root.type == "multipart/signed")
+        root.source = std::string(lines_.Source().substr(bodyStart));
+    if (treeWanted_)
+        message_.SetPartTree(std::move(root));
+}
 
-    // A base64 first part is read as an attachment under the headers just read.
-    bool headersPending = true;
-    bool more = readFirstPart(headersPending);
-    while (more) {
-        if (headersPending)
-            readHeaderBlock(partHeaders_);
-        headersPending = true;
-        std::string partType = partHeaders_.GetFieldValue("Content-type");
-        if (partType.empty())
-            partType = "text/plain";
-        const auto encoding = mail::transferEncodingOf(partHeaders_.GetFieldValue("Content-Transfer-Encoding"));
-        auto item = std::make_unique<TmsAttItem>();
-        std::string name = mail::safeAttachmentName(mail::fileNameParam("name", partType));
-        if (name.empty())
-            name = mail::safeAttachmentName(
-                mail::fileNameParam("filename", partHeaders_.GetRawFieldValue("Content-Disposition")));
-        if (!name.empty()) {
-            item->SetFileName(name);  // the type registered for its extension
-        } else {
-            item->SetFileName(attachmentName("", alternative_ || nestedAlternative_ ? "_alt." : "att."));
-            item->SetContentType(mail::ContentTypeToken(partType));
-        }
-        item->SetContentType(typeWithCharSet(item->ContentType(), partType));
-        item->SetEncoding(encoding.kind);
-        std::optional<std::string_view> ending;
-        try {
-            ending = readPartContents(*item, encoding);
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (const std::exception&) {
-            throw EMessageParserError(mail::kAttachmentDecodeError);
-        }
-        message_.Attachments().Add(std::move(item));
-        more = partFollows(ending);
+std::optional<std::string_view> TmsCustomDecoder::readParts(mail::MimePart& multipart)
+{
+    const std::string own = delimiters_.back();
+    for (;;) {
+        mail::MimePart part;
+        const std::optional<std::string_view> ending = readPart(part, multipart);
+        multipart.children.push_back(std::move(part));
+        if (!ending || !isDelimiter(*ending, own))
+            return ending;
     }
 }
 
-bool TmsCustomDecoder::readFirstPart(bool& headersPending)
+std::optional<std::string_view> TmsCustomDecoder::readPart(mail::MimePart& part, const mail::MimePart& parent)
 {
+    // A delimiter inside the header block ends a part that holds nothing.
+    partHeaders_.Clear();
+    std::optional<std::string_view> endedInHeaders;
     std::string_view line;
-    readHeaderBlock(partHeaders_);
-    std::string partType = partHeaders_.GetFieldValue("Content-type");
-    if (mail::lowerCase(partType).find("multipart/alternative") != std::string::npos) {
-        nestedAlternative_ = true;
-        outerBoundary_ = boundary_;
-        boundary_ = "--" + mail::GetHeaderParam("boundary", partType);
-        bool found = false;
-        while (!found && readLine(line))
-            found = isDelimiter(line, boundary_);
-        if (!found)
-            throw EMessageParserError(mail::kBoundaryMissing);
-        readHeaderBlock(partHeaders_);
-        partType = partHeaders_.GetFieldValue("Content-type");
+    while (!endedInHeaders && readLine(line) && !line.empty()) {
+        if (endsPart(line)) {
+            endedInHeaders = line;
+        } else if (!isHeaderLine(line)) {
+            lines_.Seek(lineStart_);
+            break;
+        } else {
+            partHeaders_.Add(std::string(line));
+        }
     }
-    const auto encodingValue = mail::lowerCase(partHeaders_.GetFieldValue("Content-Transfer-Encoding"));
-    if (encodingValue == "base64") {
-        headersPending = false;
-        return true;
+    part.headers = partHeaders_.lines();
+    std::string typeValue = partHeaders_.GetFieldValue("Content-type");
+    if (typeValue.empty())
+        typeValue = parent.type == "multipart/digest" ? "message/rfc822" : "text/plain";
+    part.type = mail::lowerCase(mail::ContentTypeToken(typeValue));
+    if (!endedInHeaders && mail::startsWithNoCase(part.type, "multipart/") &&
+        !mail::GetHeaderParam("boundary", typeValue).empty())
+        return readNestedMultipart(part, typeValue);
+    const auto encoding = mail::transferEncodingOf(partHeaders_.GetFieldValue("Content-Transfer-Encoding"));
+    const bool first = !leafRead_;
+    leafRead_ = true;
+    // The first part is the body when it is text without a name.
+    if (first && !endedInHeaders && encoding.kind != mail::AttEncoding::Base64 &&
+        (part.type == "text/plain" || part.type == "text/html") &&
+        mail::fileNameParam("name", typeValue).empty() &&
+        mail::fileNameParam("filename", partHeaders_.GetRawFieldValue("Content-Disposition")).empty())
+        return readBodyPart(part, typeValue, encoding);
+    return readAttachmentPart(part, typeValue, encoding, parent.type == "multipart/alternative", endedInHeaders);
+}
+
+std::optional<std::string_view> TmsCustomDecoder::readNestedMultipart(mail::MimePart& part,
+                                                                      const std::string& typeValue)
+{
+    part.kind = mail::MimePart::Kind::Multipart;
+    part.boundary = mail::GetHeaderParam("boundary", typeValue);
+    const std::size_t bodyStart = lines_.Position();
+    const std::string own = "--" + part.boundary;
+    std::string_view line;
+    bool found = false;
+    // Its first delimiter comes before any of the enclosing parts'.
+    while (!found && readLine(line)) {
+        found = isDelimiter(line, own);
+        if (!found && endsPart(line))
+            break;
     }
-    const auto encoding = mail::transferEncodingOf(encodingValue);
+    if (!found)
+        throw EMessageParserError(mail::kBoundaryMissing);
+    delimiters_.push_back(own);
+    std::optional<std::string_view> ending = readParts(part);
+    delimiters_.pop_back();
+    // After its closing delimiter, lines up to the enclosing part's next
+    // delimiter are no part's.
+    if (ending && isClosing(*ending, own)) {
+        ending.reset();
+        while (!ending && readLine(line))
+            if (endsPart(line))
+                ending = line;
+    }
+    if (part.type == "multipart/signed") {
+        const std::size_t end = ending ? lineStart_ : lines_.Source().size();
+        part.source = std::string(lines_.Source().substr(bodyStart, end - bodyStart));
+    }
+    return ending;
+}
+
+std::optional<std::string_view> TmsCustomDecoder::readBodyPart(mail::MimePart& part, const std::string& typeValue,
+                                                               const mail::TransferEncoding& encoding)
+{
+    part.kind = mail::MimePart::Kind::Body;
     auto& body = message_.Body();
     body.clear();
-    takeTextCharSet(partType, encoding.kind);
+    takeTextCharSet(typeValue, encoding.kind);
     const bool quotedPrintable = encoding.kind == mail::AttEncoding::QuotedPrintable;
     std::vector<std::string> text;
     std::string decoded;
@@ -493,8 +622,9 @@ bool TmsCustomDecoder::readFirstPart(bool& headersPending)
             text.emplace_back(piece);
     });
     std::optional<std::string_view> ending;
+    std::string_view line;
     while (readLine(line)) {
-        if (isDelimiter(line, boundary_) || isClosing(line, boundary_)) {
+        if (endsPart(line)) {
             ending = line;
             break;
         }
@@ -503,21 +633,44 @@ bool TmsCustomDecoder::readFirstPart(bool& headersPending)
     held.finish(ending ? 1 : 0);
     if (quotedPrintable) {
         decoder.finish(decoded);
-        body = mail::splitLines(mail::declaredTextToUtf8(decoded, charSetOf(partType)));
+        body = mail::splitLines(mail::declaredTextToUtf8(decoded, charSetOf(typeValue)));
     } else {
-        linesToUtf8(text, 0, charSetOf(partType));
+        linesToUtf8(text, 0, charSetOf(typeValue));
         body = std::move(text);
     }
     if (body.empty())
         body.emplace_back();
-    return partFollows(ending);
+    part.contentsHash = mail::bodyHash(body);
+    return ending;
+}
+
+std::optional<std::string_view> TmsCustomDecoder::readAttachmentPart(mail::MimePart& part,
+                                                                     const std::string& typeValue,
+                                                                     const mail::TransferEncoding& encoding,
+                                                                     bool alternative,
+                                                                     std::optional<std::string_view> endedInHeaders)
+{
+    std::unique_ptr<TmsAttItem> item =
+        partItem(typeValue, partHeaders_.GetRawFieldValue("Content-Disposition"), encoding, alternative);
+    std::optional<std::string_view> ending = endedInHeaders;
+    if (!endedInHeaders) {
+        try {
+            ending = readPartContents(*item, encoding);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            throw EMessageParserError(mail::kAttachmentDecodeError);
+        }
+    }
+    addPartItem(part, std::move(item));
+    return ending;
 }
 
 std::optional<std::string_view> TmsCustomDecoder::readPartContents(TmsAttItem& item, const mail::TransferEncoding& encoding)
 {
     std::string_view line;
     std::string& contents = item.Contents();
-    reserveFor(contents, encoding, lines_.BytesBefore(boundary_));
+    reserveFor(contents, encoding, lines_.BytesBefore(delimiters_.back()));
     mail::Base64Decoder decoder;
     mail::QuotedPrintableDecoder quotedPrintable;
     HeldBackLines held([&](std::string_view text) {
@@ -530,7 +683,7 @@ std::optional<std::string_view> TmsCustomDecoder::readPartContents(TmsAttItem& i
     });
     std::optional<std::string_view> ending;
     while (readLine(line)) {
-        if (startsWith(line, boundary_)) {
+        if (endsPart(line)) {
             ending = line;
             break;
         }
@@ -548,26 +701,8 @@ std::optional<std::string_view> TmsCustomDecoder::readPartContents(TmsAttItem& i
         decoder.finish(contents);
         return ending;
     }
-    held.finish(!ending ? 0 : isClosing(*ending, boundary_) ? 1 : 2);
+    held.finish(!ending ? 0 : closesPart(*ending) ? 1 : 2);
     if (encoding.kind == mail::AttEncoding::QuotedPrintable)
         quotedPrintable.finish(contents);
     return ending;
-}
-
-bool TmsCustomDecoder::partFollows(std::optional<std::string_view> ending)
-{
-    // Data that ends without a closing delimiter ends the message normally.
-    if (!ending)
-        return false;
-    if (!isClosing(*ending, boundary_))
-        return true;
-    if (!nestedAlternative_)
-        return false;
-    nestedAlternative_ = false;
-    boundary_ = outerBoundary_;
-    std::string_view line;
-    while (readLine(line))
-        if (startsWith(line, boundary_))
-            return !isClosing(line, boundary_);
-    return false;
 }

@@ -42,11 +42,24 @@ private:
     void readMime();
     void readSingleText(const std::string& typeValue);
     void readSingleAttachment(const std::string& typeValue);
-    void readMultipart(const std::string& typeValue, bool alternative);
-    bool readFirstPart(bool& headersPending);
-    // Returns the line that ended the part; nothing when the data ended.
+    void readMultipart(const std::string& typeValue);
+    // Each returns the line that ended what it read (a delimiter of an
+    // open multipart); nothing when the data ended.
+    std::optional<std::string_view> readParts(mail::MimePart& multipart);
+    std::optional<std::string_view> readPart(mail::MimePart& part, const mail::MimePart& parent);
+    std::optional<std::string_view> readNestedMultipart(mail::MimePart& part, const std::string& typeValue);
+    std::optional<std::string_view> readBodyPart(mail::MimePart& part, const std::string& typeValue,
+                                                 const mail::TransferEncoding& encoding);
+    std::optional<std::string_view> readAttachmentPart(mail::MimePart& part, const std::string& typeValue,
+                                                       const mail::TransferEncoding& encoding, bool alternative,
+                                                       std::optional<std::string_view> endedInHeaders);
     std::optional<std::string_view> readPartContents(TmsAttItem& item, const mail::TransferEncoding& encoding);
-    bool partFollows(std::optional<std::string_view> ending);
+    // An item for a part, named and typed as the part declares itself.
+    std::unique_ptr<TmsAttItem> partItem(const std::string& typeValue, const std::string& disposition,
+                                         const mail::TransferEncoding& encoding, bool alternative) const;
+    void addPartItem(mail::MimePart& part, std::unique_ptr<TmsAttItem> item);
+    bool endsPart(std::string_view line) const;
+    bool closesPart(std::string_view line) const;
     void takeTextCharSet(std::string_view typeValue, mail::AttEncoding kind);
     std::string attachmentName(std::string_view wanted, std::string_view fallbackPrefix) const;
     void keepSourceAfterError(const std::string& message);
@@ -54,10 +67,12 @@ private:
     TmsCustomMessage& message_;
     TLineStream lines_;
     TmsHeaders partHeaders_;
-    std::string boundary_;
-    std::string outerBoundary_;
-    bool alternative_ = false;
-    bool nestedAlternative_ = false;
+    std::size_t lineStart_ = 0;  // where the line read last begins
+    // The delimiter ("--" + boundary) of every multipart open, outermost first.
+    std::vector<std::string> delimiters_;
+    bool leafRead_ = false;  // the first leaf part, the one that may be the body, was read
+    int nextPartId_ = 1;
+    bool treeWanted_ = false;
     std::size_t uuFailedUntil_ = 0;  // end of the last stretch that was no UU
     platform::PumpThrottle pump_;
 };
@@ -73,6 +88,10 @@ public:
 };
 
 namespace mail {
+
+// True when a MIME-Version value says 1.0, comments and blanks aside
+// ("1.0 (Mac OS X Mail 16.0 \\(3731.700.6\\))").
+bool isMimeVersion1(std::string_view value);
 
 // "begin 644 name": upper-cased it begins with "BEGIN", is longer than 8
 // characters, and the three characters after "BEGIN" and blanks are a number.

@@ -25,7 +25,7 @@ std::string_view encodingName(AttEncoding encoding)
     case AttEncoding::None:
         break;
     }
-    return "7 bit";
+    return "7bit";
 }
 
 }  // namespace mail
@@ -199,7 +199,12 @@ void TmsCustomEncoder::Encode()
     writeHeaders();
     const std::string type = message_.ContentType();
     const bool noAttachments = message_.Attachments().Count() == 0;
-    if (message_.Encoding() == meUU)
+    std::optional<mail::MimePart> parts;
+    if (message_.Encoding() == meMIME && message_.PartTree())
+        parts = mail::partsToWrite(*message_.PartTree(), message_.Body(), message_.Attachments());
+    if (parts)
+        writeParts(*parts);
+    else if (message_.Encoding() == meUU)
         writeUU();
     else if (type == "multipart/mixed")
         writeMultipart(false);
@@ -241,13 +246,30 @@ void TmsCustomEncoder::writeOtherHeaders(std::initializer_list<std::string_view>
     });
     // An empty line would end the header block here.
     std::erase_if(lines, [](const std::string& line) { return line.empty(); });
+    writeFields(lines, {});
+}
+
+void TmsCustomEncoder::writeFields(const std::vector<std::string>& lines, std::initializer_list<std::string_view> leftOut,
+                                   const TmsAttItem* codingOf)
+{
+    bool codingWritten = false;
     for (std::size_t i = 0; i < lines.size();) {
         std::size_t end = i + 1;
         while (end < lines.size() && isFoldedLine(lines[end]))
             ++end;
-        writeOtherField(std::span<const std::string>(lines).subspan(i, end - i));
+        const bool left = std::any_of(leftOut.begin(), leftOut.end(),
+                                      [&](std::string_view field) { return mail::headerLineMatches(lines[i], field); });
+        if (codingOf != nullptr && mail::headerLineMatches(lines[i], "Content-Transfer-Encoding")) {
+            if (!codingWritten)
+                writeTransferEncoding(*codingOf);
+            codingWritten = true;
+        } else if (!left && !lines[i].empty()) {
+            writeOtherField(std::span<const std::string>(lines).subspan(i, end - i));
+        }
         i = end;
     }
+    if (codingOf != nullptr && !codingWritten)
+        writeTransferEncoding(*codingOf);
 }
 
 void TmsCustomEncoder::writeOtherField(std::span<const std::string> field)
@@ -344,7 +366,7 @@ void TmsCustomEncoder::writeSinglePart()
     else
         writeEncodedHeader("Content-Type: " + item.ContentType() + "; ", "name=\"" + name + "\"",
                            mail::typeNameParameter(name));
-    writeLine("Content-Transfer-Encoding: " + std::string(mail::encodingName(writtenEncoding(item))));
+    writeTransferEncoding(item);
     if (!isBodyFileName(name))
         writeEncodedHeader("Content-Disposition: attachment; ", "filename=\"" + name + "\"",
                            mail::dispositionNameParameter(name));
@@ -411,7 +433,7 @@ void TmsCustomEncoder::writeMultipart(bool alternative)
                                mail::typeNameParameter(name));
         else
             writeHeaderLine("Content-Type: " + item.ContentType(), mail::kLongestHeaderLine);
-        writeLine("Content-Transfer-Encoding: " + std::string(mail::encodingName(writtenEncoding(item))));
+        writeTransferEncoding(item);
         if (ordinary)
             writeEncodedHeader("Content-Disposition: attachment; ", "filename=\"" + name + "\"",
                                mail::dispositionNameParameter(name));
@@ -444,6 +466,14 @@ void TmsCustomEncoder::writeUU()
         writeLine("`");
         writeLine("end");
     }
+}
+
+void TmsCustomEncoder::writeTransferEncoding(const TmsAttItem& item)
+{
+    const mail::AttEncoding encoding = writtenEncoding(item);
+    // Lines that go as they are and hold 8-bit bytes are no 7bit text.
+    const bool eightBit = encoding == mail::AttEncoding::None && !mail::isAscii(item.Contents());
+    writeLine("Content-Transfer-Encoding: " + std::string(eightBit ? "8bit" : mail::encodingName(encoding)));
 }
 
 void TmsCustomEncoder::writeContents(const TmsAttItem& item)

@@ -53,6 +53,19 @@ private:
     void writeMultipart(bool alternative);
     void writeUU();
     void writeContents(const TmsAttItem& item);
+    void writeTransferEncoding(const TmsAttItem& item);
+    // The form of a message read as MIME parts (message_encoder_parts.cpp).
+    void writeParts(mail::MimePart& root);
+    void settleBoundaries(mail::MimePart& part);
+    void writePartFields(const mail::MimePart& part);
+    void writeAttachmentFields(const mail::MimePart& part, const TmsAttItem& item);
+    void writePartContents(const mail::MimePart& part, bool top);
+    // Header lines as they stand, but for the fields left out; a field that
+    // is not ASCII or too long goes out as writeOtherHeaders makes it. With
+    // an item, its transfer encoding takes the place of the one read (or
+    // comes last).
+    void writeFields(const std::vector<std::string>& lines, std::initializer_list<std::string_view> leftOut,
+                     const TmsAttItem* codingOf = nullptr);
     std::string freshBoundary(std::string_view enclosing);
     std::size_t estimatedSize() const;
     void flushToStream();
@@ -95,7 +108,7 @@ private:
 
 namespace mail {
 
-// "7 bit", "Base64" or "Quoted-Printable".
+// "7bit", "Base64" or "Quoted-Printable".
 std::string_view encodingName(AttEncoding encoding);
 
 }  // namespace mail

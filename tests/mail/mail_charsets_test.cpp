@@ -115,12 +115,13 @@ TEST(MailCharsets, TextPartsKeepTheLabelOfTheirBytes)
     ASSERT_EQ(message.Attachments().Count(), 1);
     EXPECT_EQ(message.Attachments().Items(0).Contents(), "<p>Gr\xFC\xDF" "e</p>\r\n");
     const std::string saved = message.SaveToString();
-    EXPECT_NE(saved.find("Content-Type: text/html; charset=\"iso-8859-1\"\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Content-Type: text/html; charset=iso-8859-1\r\n"), std::string::npos) << saved;
 }
 
-// The label goes into mail again: one that holds more than a charset name
-// could add parameters or fields of its own.
-TEST(MailCharsets, ALabelThatIsNoCharsetNameIsNotWrittenAgain)
+// The model's type holds a charset name only: a label that holds more could
+// add parameters or fields of its own to a type written from it. The part
+// itself goes out with the field it came with.
+TEST(MailCharsets, ALabelThatIsNoCharsetNameIsNotTakenIntoTheType)
 {
     for (const std::string& label : {std::string("\"iso-8859-1\\\"; name=\\\"x.exe\""), std::string("\"latin 1\""),
                                      std::string(41, 'a')}) {
@@ -130,8 +131,10 @@ TEST(MailCharsets, ALabelThatIsNoCharsetNameIsNotWrittenAgain)
                                      "<p>hi</p>", "--q--"}));
         ASSERT_EQ(message.Attachments().Count(), 1) << label;
         EXPECT_EQ(message.Attachments().Items(0).ContentType(), "text/html") << label;
+        message.Attachments().Items(0).SetFileName("page.html");  // written from the item now
+        message.Attachments().Items(0).SetContentType("text/html");
         const std::string saved = message.SaveToString();
-        EXPECT_NE(saved.find("Content-Type: text/html\r\n"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("Content-Type: text/html; name=\"page.html\"\r\n"), std::string::npos) << saved;
         EXPECT_EQ(saved.find("x.exe"), std::string::npos) << saved;
     }
 }

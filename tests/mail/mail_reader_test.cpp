@@ -40,15 +40,13 @@ bool hasErrorBody(const TmsMessage& message)
     return std::find(message.Body().begin(), message.Body().end(), kErrorLine) != message.Body().end();
 }
 
-TEST(MailReaderText, WithoutMimeVersionMimeFieldsAreText)
+TEST(MailReaderText, WithoutMimeVersionSinglePartMimeFieldsAreText)
 {
-    for (const char* version : {"", "Mime-Version: 1.0 (x)\r\n"}) {
-        TmsMessage message;
-        message.LoadFromString(std::string("From: a@host\r\n") + version +
-                               "Content-Type: multipart/mixed; boundary=\"q\"\r\n\r\n--q\r\nline\r\n");
-        EXPECT_EQ(message.Body(), (std::vector<std::string>{"--q", "line"}));
-        EXPECT_EQ(message.Attachments().Count(), 0);
-    }
+    TmsMessage message;
+    message.LoadFromString("From: a@host\r\nContent-Type: text/plain; charset=us-ascii\r\n"
+                           "Content-Transfer-Encoding: base64\r\n\r\naGk=\r\n");
+    EXPECT_EQ(message.Body(), (std::vector<std::string>{"aGk="}));
+    EXPECT_EQ(message.Attachments().Count(), 0);
 }
 
 TEST(MailReaderText, UUBlocksAfterTheText)
@@ -113,7 +111,7 @@ TEST(MailReaderMime, NamelessPartsAreNumbered)
     EXPECT_EQ(alternative.ContentType(), "multipart/alternative");
 }
 
-TEST(MailReaderMime, NamedPartTakesTheRegisteredType)
+TEST(MailReaderMime, NamedPartKeepsItsDeclaredType)
 {
     TmsMessage message;
     message.LoadFromString(mimeHead("multipart/mixed; boundary=q") +
@@ -121,7 +119,7 @@ TEST(MailReaderMime, NamedPartTakesTheRegisteredType)
                                  "Content-Transfer-Encoding: base64", "", "JVBERi0=", "--q--"}));
     ASSERT_EQ(message.Attachments().Count(), 1);
     EXPECT_EQ(message.Attachments().Items(0).FileName(), "a.pdf");
-    EXPECT_EQ(message.Attachments().Items(0).ContentType(), GetMimeTypeOfFile("a.pdf"));
+    EXPECT_EQ(message.Attachments().Items(0).ContentType(), "application/octet-stream");
     EXPECT_EQ(message.Attachments().Items(0).Encoding(), mail::AttEncoding::Base64);
     EXPECT_EQ(message.Attachments().Items(0).Contents(), "%PDF-");
 }

@@ -187,7 +187,7 @@ TEST_F(MailWriter, MultipartMixedLayoutWithCodedLines)
                               "This is a multipart message in MIME format", "", "--" + b,
                               "Content-Type: text/plain; charset=\"us-ascii\"", "Content-Transfer-Encoding: 7bit", "",
                               "Hello", "", "--" + b, "Content-Type: text/plain; name=\"a.txt\"",
-                              "Content-Transfer-Encoding: 7 bit", "Content-Disposition: attachment; filename=\"a.txt\"",
+                              "Content-Transfer-Encoding: 7bit", "Content-Disposition: attachment; filename=\"a.txt\"",
                               "", "one", "two", "", "", "--" + b,
                               "Content-Type: application/octet-stream; name=\"b.bin\"",
                               "Content-Transfer-Encoding: Base64", "Content-Disposition: attachment; filename=\"b.bin\"",

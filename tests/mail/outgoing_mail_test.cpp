@@ -136,7 +136,7 @@ TEST_F(OutgoingMail, ASingleAttachmentHasOneDisposition)
                         "Content-Transfer-Encoding: base64\r\n\r\nJVBERi0=\r\n");
     const std::string saved = read.SaveToString();
     EXPECT_EQ(saved.find("Content-Disposition"), saved.rfind("Content-Disposition")) << saved;
-    EXPECT_NE(saved.find("filename=\"x.pdf\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Content-Disposition: attachment; filename=\"old.pdf\"\r\n"), std::string::npos) << saved;
 }
 
 }  // namespace

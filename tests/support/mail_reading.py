@@ -12,9 +12,13 @@ unknown charset or bytes that are no text.
       subject TEXT / from|to|cc NAME ADDRESS / text TEXT CHARSET /
       part NAME SHA256 SIZE / field NAME VALUE (every header, its name in
       lower case) / header_ascii yes|no / longest_line N / unsound FIELD
-  mail_reading.py compare ORIGINAL WRITTEN
+  mail_reading.py compare ORIGINAL WRITTEN [LINES]
       one line for every value the original carries soundly that the written
-      file does not carry the same; nothing when they agree."""
+      file does not carry the same, every leaf part among them (its type and
+      its text as characters or its other content as bytes); nothing when
+      they agree. With LINES (lines put before the text, as a forward
+      does), a written text counts also without its first LINES lines, and
+      the addresses are not compared."""
 
 import email
 import email.errors
@@ -77,37 +81,60 @@ def leaf_parts(msg):
     return [part for part in msg.walk() if not part.is_multipart()]
 
 
-def plain_structure(msg):
-    """Whether the structure is one a simple MIME reader follows: one part,
-    or one level of parts (MIME declared as "Mime-Version: 1.0") whose first
-    is the text, or base64, or an alternative of single parts whose first
-    is so; no part read with a defect but a missing closing delimiter."""
-    for part in msg.walk():
-        if any(not isinstance(d, email.errors.CloseBoundaryNotFoundDefect) for d in part.defects):
-            return False
-        if part.get("content-type") is not None and part["content-type"].defects:
-            return False
-    if not msg.is_multipart():
-        return True
-    if str(msg.get("mime-version", "")).strip() != "1.0" or msg.get_content_maintype() != "multipart":
-        return False
-    if msg.get_content_type() == "multipart/digest":
-        return False
-    children = msg.get_payload()
-    if not isinstance(children, list) or not children:
-        return False
-    if any(child.get_content_maintype() == "multipart" for child in children[1:]):
-        return False
-    first = children[0]
-    if first.get_content_type() == "multipart/alternative":
-        inner = first.get_payload()
-        if not isinstance(inner, list) or not inner or any(p.get_content_maintype() == "multipart" for p in inner):
-            return False
-        first = inner[0]
-    elif first.get_content_maintype() == "multipart":
-        return False
-    base64 = str(first.get("content-transfer-encoding", "")).strip().lower() == "base64"
-    return base64 or (first.get_content_type() == "text/plain" and first.get_filename() is None)
+def comparable_text(text):
+    """Text as characters, its line ends and trailing blanks aside."""
+    lines = text.replace("\r\n", "\n").replace("\r", "\n").split("\n")
+    return "\n".join(line.rstrip(" \t") for line in lines).rstrip("\n")
+
+
+def text_key(text):
+    return "text:" + hashlib.sha256(text.encode()).hexdigest()
+
+
+def leaf_of(part):
+    """One leaf part as a reader shows it: its type, and its text as
+    characters or its other content as bytes. Empty leaves and text that
+    is not sound are left out of comparisons."""
+    kind = part.get_content_type()
+    if part.get_content_maintype() == "text":
+        try:
+            text = part.get_content()
+        except Exception:
+            text = None
+        if isinstance(text, str) and sound_text(text):
+            text = comparable_text(text)
+            return {"type": kind, "key": text_key(text), "comparable": bool(text.strip()), "shown": text[:80],
+                    "text": text}
+        return {"type": kind, "key": None, "comparable": False, "shown": ""}
+    payload = part.get_payload(decode=True)
+    data = payload if isinstance(payload, bytes) else b""
+    coding = str(part.get("content-transfer-encoding", "")).strip().lower()
+    if coding not in ("base64", "quoted-printable"):
+        data = normalized(data)  # lines sent as they are end as the carrier's do
+    return {"type": kind, "key": "bytes:" + hashlib.sha256(data).hexdigest(), "comparable": bool(data),
+            "shown": "%d bytes" % len(data)}
+
+
+def missing_leaves(original, written, lines_before):
+    """Every leaf of the original (type and content) the written file lacks.
+    A written text counts also without its first lines_before lines."""
+    left = [(leaf["type"], leaf["key"]) for leaf in written["leaves"]]
+    for leaf in written["leaves"]:
+        text = leaf.get("text")
+        if lines_before and text is not None:
+            left.append((leaf["type"], text_key("\n".join(text.split("\n")[lines_before:]))))
+    missing = []
+    for leaf in original["leaves"]:
+        if not leaf["comparable"]:
+            continue
+        key = (leaf["type"], leaf["key"])
+        if key in left:
+            left.remove(key)
+        else:
+            same_content = [kind for kind, content in left if content == leaf["key"]]
+            found = (" (written as %s)" % ", ".join(same_content)) if same_content else ""
+            missing.append("%s %r%s" % (leaf["type"], leaf["shown"], found))
+    return missing
 
 
 def text_of(part):
@@ -131,7 +158,7 @@ def reading(path):
         "cc": addresses(msg, "Cc"),
         "text": None,
         "parts": [],
-        "plain_structure": plain_structure(msg),
+        "leaves": [leaf_of(part) for part in leaf_parts(msg)],
         "headers_run_into_body": any(isinstance(d, email.errors.MissingHeaderBodySeparatorDefect) for d in msg.defects),
         "fields": [[key.lower(), " ".join(str(value).split())] for key, value in msg.items()],
         "header_ascii": all(b < 128 for b in head),
@@ -196,50 +223,38 @@ def show(result):
 
 
 def missing_parts(original, written):
-    """The parts of the original that the written file lacks: every named
-    one by name and bytes, every other one that holds bytes by its bytes
-    (the written one may have been given a name)."""
+    """The named parts of the original that the written file lacks, by name
+    and bytes. (Every part's type and content is compared as a leaf; a part
+    with two names may go out under either.)"""
     left = [(p["name"], p["sha256"]) for p in written["parts"]]
     missing = []
-    nameless = []
     for part in original["parts"]:
-        if part["name"] is None:
-            if not part["empty"]:
-                nameless.append(part["sha256"])
-        elif (part["name"], part["sha256"]) in left:
+        if part["name"] is None or part["two_names"] or not part["name_sound"]:
+            continue
+        if (part["name"], part["sha256"]) in left:
             left.remove((part["name"], part["sha256"]))
-        elif part["two_names"]:
-            nameless.append(part["sha256"])  # either of its two names is its name
-        elif part["name_sound"]:
-            missing.append((part["name"], part["sha256"]))
-    for sha in nameless:
-        match = next((key for key in left if key[1] == sha), None)
-        if match:
-            left.remove(match)
         else:
-            missing.append(("", sha))
+            missing.append((part["name"], part["sha256"]))
     return missing
 
 
-def compare(original, written):
+def compare(original, written, lines_before=0):
     differences = []
     if original["headers_run_into_body"]:
         return differences  # where the headers end is a matter of reading
     if original["subject"]["sound"] and original["subject"]["value"] != written["subject"]["value"]:
         differences.append("subject: %r became %r" % (original["subject"]["value"], written["subject"]["value"]))
-    for field in ("from", "to", "cc"):
+    # Lines put before the text are a forward's, which has addresses of its own.
+    for field in ("from", "to", "cc") if not lines_before else ():
         before, after = original[field], written[field]
         if before["present"] and before["sound"] and before["value"] != after["value"]:
             differences.append("%s: %r became %r" % (field, before["value"], after["value"]))
-    # A structure the model does not follow is compared for its headers.
-    if original["plain_structure"]:
-        if original["text"] is not None and original["text"]["sound"]:
-            text = written["text"]["value"] if written["text"] is not None else None
-            if text != original["text"]["value"]:
-                differences.append("text: %r became %r" % (original["text"]["value"][:300], (text or "")[:300]))
-        missing = missing_parts(original, written)
-        if missing:
-            differences.append("parts missing: %r" % missing)
+    missing = missing_leaves(original, written, lines_before)
+    if missing:
+        differences.append("leaves missing or changed: " + "; ".join(missing))
+    missing = missing_parts(original, written)
+    if missing:
+        differences.append("named parts missing: %r" % missing)
     if not written["header_ascii"]:
         differences.append("a written header line is not ASCII")
     if written["longest_line"] > 998:
@@ -252,4 +267,4 @@ if __name__ == "__main__":
     if sys.argv[1] == "show":
         show(reading(sys.argv[2]))
     else:
-        compare(reading(sys.argv[2]), reading(sys.argv[3]))
+        compare(reading(sys.argv[2]), reading(sys.argv[3]), int(sys.argv[4]) if len(sys.argv) > 4 else 0)

@@ -81,9 +81,9 @@ std::string fieldOf(const PythonMailReading& reading, const std::string& name)
     return {};
 }
 
-std::string differencesSeenByPython(const std::string& original, const std::string& written)
+std::string differencesSeenByPython(const std::string& original, const std::string& written, int linesBefore)
 {
-    return run("compare " + shellQuoted(original) + " " + shellQuoted(written));
+    return run("compare " + shellQuoted(original) + " " + shellQuoted(written) + " " + std::to_string(linesBefore));
 }
 
 }  // namespace test_support

@@ -42,6 +42,8 @@ std::string fieldOf(const PythonMailReading& reading, const std::string& name);
 // does not read the same from the written file, and for a written header
 // line that is not ASCII or a written line longer than 998 characters;
 // empty when they agree.
-std::string differencesSeenByPython(const std::string& original, const std::string& written);
+// With lines put before the text (as a forward does), a written text counts
+// also without that many first lines, and addresses are not compared.
+std::string differencesSeenByPython(const std::string& original, const std::string& written, int linesBefore = 0);
 
 }  // namespace test_support

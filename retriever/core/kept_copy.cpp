@@ -1,7 +1,10 @@
 #include "retriever/core/kept_copy.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
+#include "mail/headers.h"
 #include "mail/message.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -67,7 +70,18 @@ std::string WithoutDrawnBoundaries(std::string_view text)
     return out;
 }
 
-bool IsCopyOf(const std::string& path, const std::string& written)
+bool WrittenByMailWriter(std::string_view kept) { return kept.substr(0, 10) == "From:     "; }
+
+bool SameWhenWritten(const std::string& kept, const std::string& written)
+{
+    if (WithoutDrawnBoundaries(kept) == written)
+        return true;
+    TmsMessage message;
+    message.LoadFromString(kept);
+    return WithoutDrawnBoundaries(message.SaveToString()) == written;
+}
+
+bool IsCopyOf(const std::string& path, std::string_view raw, const std::function<std::string()>& written)
 {
     std::string kept;
     try {
@@ -75,11 +89,33 @@ bool IsCopyOf(const std::string& path, const std::string& written)
     } catch (const platform::FileError&) {
         return false;
     }
-    if (WithoutDrawnBoundaries(kept) == written)
+    if (kept == raw)
         return true;
-    TmsMessage message;
-    message.LoadFromString(kept);
-    return WithoutDrawnBoundaries(message.SaveToString()) == written;
+    // Only a file the writer wrote can differ from the server's bytes and
+    // still be this message; a server's text that the writer would write
+    // the same is another message all the same.
+    return WrittenByMailWriter(kept) && SameWhenWritten(kept, written());
+}
+
+bool MatchesListing(const std::string& path, long long size, const TmsHeaders& headers)
+{
+    // The size first: most files that are not the message end there, unread.
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    if (error || size < 0 || bytes != static_cast<std::uintmax_t>(size))
+        return false;
+    std::string kept;
+    try {
+        kept = platform::ReadWholeFile(path);
+    } catch (const platform::FileError&) {
+        return false;
+    }
+    if (kept.size() != bytes)
+        return false;
+    TmsHeaders keptHeaders;
+    keptHeaders.SetText(kept);
+    keptHeaders.CutAtBlankLine();
+    return keptHeaders.lines() == headers.lines();
 }
 
 }  // namespace retriever

@@ -3,9 +3,11 @@
 // come is polled. Its schedule moves on first, then its POP3 mailbox is
 // scanned, the restrictions mark what to fetch and what to delete, and the
 // fetched messages are left in the account's pending folder for the agent
-// processor. A server message counts as kept here only when its unique id
-// names a copy here, or when its own text is that of a copy; a different
-// message whose key is taken is saved under a key of its own. The status
+// processor, each as the server sent it. A server message counts as kept
+// here only when its own bytes are those of a copy here; a different
+// message whose key is taken is saved under a key of its own. The server's
+// unique id spares the fetch of a message left on the server whose size
+// and header lines are its copy's, and deletes nothing alone. The status
 // window is reached through PassHost only, so the pass runs without a
 // display.
 
@@ -98,17 +100,17 @@ private:
     std::string receivedFolder() const;
     void markMessages(const std::vector<Restriction>& rows);
     // Whether the server message is known by its unique id to have a copy
-    // here, waiting or filed.
-    bool keptHere(int index) const;
+    // here, waiting or filed, whose size and header lines are the ones the
+    // server listed for it.
+    bool keptUnchanged(int index) const;
     // Whether a received row holds the message's key while no file of that
     // key is here: nothing can tell whether it is this message.
     bool receivedWithoutCopy(int index);
     bool receivedKeyTaken(const std::string& key);
     // The copy of `key` in the pending or the received folder, "" when none.
     std::string fileOfKey(const std::string& key) const;
-    // Where a fetched message goes: `raw` as the server sent it, `written`
-    // as the mail writer writes it.
-    Placement placeMessage(int index, std::string_view raw, const std::string& written);
+    // Where a fetched message goes, `raw` as the server sent it.
+    Placement placeMessage(int index, std::string_view raw);
     // Adds the message's unique id to the account's list, with its key.
     void remember(int index, const std::string& key);
     // After a session that ended well: the list forgets the messages that

@@ -169,7 +169,8 @@ TEST_F(PostpRun, KilledInTheMiddleOfATransferLosesNoMessage)
 
 // The line drops after some messages were fetched and deleted: the server
 // keeps them all (no QUIT), and the next poll deletes those it holds copies
-// of and fetches the others, each exactly once.
+// of, once they compare equal, and keeps the others, each exactly once. The
+// dropped line is one error line.
 TEST_F(PostpRun, ConnectionDroppedMidSessionTheNextPollDeletesWhatItFetched)
 {
     test_support::DovecotServer server;
@@ -183,7 +184,7 @@ TEST_F(PostpRun, ConnectionDroppedMidSessionTheNextPollDeletesWhatItFetched)
 
     ASSERT_TRUE(home->runSinglePass().exited);
     ASSERT_TRUE(proxy.dropped());
-    EXPECT_NE(home->log().find("Error-"), std::string::npos);
+    EXPECT_EQ(occurrences(home->log(), "Error-"), 1) << home->log();
     EXPECT_EQ(home->pendingFiles("acct").size(), 3u);
     EXPECT_EQ(server.messageCount(), static_cast<std::size_t>(messages));
 
@@ -191,8 +192,10 @@ TEST_F(PostpRun, ConnectionDroppedMidSessionTheNextPollDeletesWhatItFetched)
     EXPECT_EQ(server.messageCount(), 0u);
     EXPECT_EQ(home->pendingFiles("acct").size(), static_cast<std::size_t>(messages));
     EXPECT_EQ(occurrences(home->log(), "already retrieved -- deleting it from the server"), 3);
-    // 3 fetched in the dropped session, 5 in the next one.
-    EXPECT_EQ(occurrences(home->log(), "Retreiving  "), messages);
+    // 3 fetched in the dropped session; all 8 in the next one, the 3 to
+    // compare them with their copies.
+    EXPECT_EQ(occurrences(home->log(), "Retreiving  "), messages + 3);
+    EXPECT_EQ(occurrences(home->log(), "Error-"), 1);
 }
 
 // postp runs for days with its tables open: an account and a restriction

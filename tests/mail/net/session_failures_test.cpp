@@ -212,6 +212,32 @@ TEST_P(Pop3SessionFailure, NamesTheServerAndTheStep)
                         stepText(failing, failure.fault, shown));
 }
 
+// "-ERR" alone after PASS (a server that cannot open the mailbox answers so)
+// says what the server did, not that a password was wrong; elsewhere a bare
+// refusal is named as any other.
+TEST(Pop3BareRefusal, AfterPassSaysTheServerRefusedWithoutAReason)
+{
+    for (const auto& [step, reply] : {std::pair<std::size_t, std::string>{2, "-ERR"}, {2, "-ERR  "}, {1, "-ERR"}}) {
+        ScriptedServer server;
+        script(server, popSession(), {"bare", step, Fault::Refuses}, reply);
+        server.start();
+        TmsRemotePOP pop;
+        pop.SetWinsockLoaded(true);
+        pop.SetServer(server.address());
+        pop.UserName = "tester";
+        pop.Password = "secret";
+        pop.SetTimeOut(2);
+        const std::string text = failureOf([&] { pop.Connect(); }, Fault::Refuses);
+        const std::string name = "POP3 server " + server.address();
+        if (step == 2)
+            EXPECT_EQ(text, name + " refused the log-in or the mailbox without giving a reason "
+                                   "(\"-ERR\" alone in its answer to PASS)");
+        else
+            EXPECT_EQ(text, "-ERR -- " + name + ", in its answer to USER tester");
+        EXPECT_EQ(text.find("secret"), std::string::npos);
+    }
+}
+
 const std::vector<Exchange>& smtpSession()
 {
     static const std::vector<Exchange> session{

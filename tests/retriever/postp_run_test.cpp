@@ -153,7 +153,7 @@ TEST_F(PostpRun, KilledInTheMiddleOfATransferLosesNoMessage)
 
     // The kill came after RETR and DELE but before QUIT, so the server kept
     // every message. The next pass fetches the rest and deletes those that
-    // wait without fetching them again.
+    // wait once it has fetched them again and found their copies equal.
     const std::size_t waiting = home->pendingFiles("acct").size();
     ASSERT_TRUE(home->runSinglePass().exited);
     EXPECT_EQ(home->pendingFiles("acct").size(), static_cast<std::size_t>(kMessages));
@@ -161,10 +161,11 @@ TEST_F(PostpRun, KilledInTheMiddleOfATransferLosesNoMessage)
     EXPECT_EQ(occurrences(home->log(), "already retrieved -- deleting it from the server"),
               static_cast<int>(waiting));
     // The killed run's lines are in the log too: each message fetched once,
-    // and at most the one on the wire when the kill came a second time.
+    // those that waited a second time to compare them, and at most the one
+    // on the wire when the kill came once more.
     const int fetches = occurrences(home->log(), "Retreiving  ");
-    EXPECT_GE(fetches, kMessages);
-    EXPECT_LE(fetches, kMessages + 1);
+    EXPECT_GE(fetches, kMessages + static_cast<int>(waiting));
+    EXPECT_LE(fetches, kMessages + static_cast<int>(waiting) + 1);
 }
 
 // The line drops after some messages were fetched and deleted: the server

@@ -99,6 +99,9 @@ TEST_P(ServerIdListings, CostAFetchOnly)
 // its sender, date and subject.
 class RepeatedIds : public ServerIds {
 protected:
+    // The account alone: each test gives its restriction.
+    void SetUp() override { addAccount({.id = "acct", .name = "scripted", .popAddress = server.address()}); }
+
     static constexpr const char* kReport =
         "From: Cron Daemon <root@example.org>\r\nDate: Tue, 08 Dec 2026 03:00:00 +0100\r\nSubject: Disk report\r\n";
 
@@ -146,7 +149,7 @@ protected:
 // copy, and saved before it is deleted.
 TEST_F(RepeatedIds, AnIdGivenAgainDeletesNothingUnsaved)
 {
-    addRule({"acct", "Control Restriction", "A", "", "", "Y", "Y"});
+    addRule({"acct", "Fetch and delete", "A", "", "", "Y", "Y"});
     scriptSession("disk at 45%\r\n", true, true, false);
     server.acceptNext();
     scriptSession("disk at 46%, a longer line\r\n", true, true);

@@ -178,6 +178,16 @@ std::vector<SessionCase> popCases()
     return cases;
 }
 
+// The client of the scripted mailbox.
+void logInTo(TmsRemotePOP& pop, const ScriptedServer& server, int timeOut)
+{
+    pop.SetWinsockLoaded(true);
+    pop.SetServer(server.address());
+    pop.UserName = "tester";
+    pop.Password = "secret";
+    pop.SetTimeOut(timeOut);
+}
+
 class Pop3SessionFailure : public ::testing::TestWithParam<SessionCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Steps, Pop3SessionFailure, ::testing::ValuesIn(popCases()),
@@ -190,11 +200,7 @@ TEST_P(Pop3SessionFailure, NamesTheServerAndTheStep)
     script(server, popSession(), failure, "-ERR not now");
     server.start();
     TmsRemotePOP pop;
-    pop.SetWinsockLoaded(true);
-    pop.SetServer(server.address());
-    pop.UserName = "tester";
-    pop.Password = "secret";
-    pop.SetTimeOut(1);
+    logInTo(pop, server, 1);
     pop.KeepConnected = true;
     pop.OnUserMessageSave = [](TagSocket&, int, std::stringstream&) {};
     const std::string text = failureOf(
@@ -222,11 +228,7 @@ TEST(Pop3BareRefusal, AfterPassSaysTheServerRefusedWithoutAReason)
         script(server, popSession(), {"bare", step, Fault::Refuses}, reply);
         server.start();
         TmsRemotePOP pop;
-        pop.SetWinsockLoaded(true);
-        pop.SetServer(server.address());
-        pop.UserName = "tester";
-        pop.Password = "secret";
-        pop.SetTimeOut(2);
+        logInTo(pop, server, 2);
         const std::string text = failureOf([&] { pop.Connect(); }, Fault::Refuses);
         const std::string name = "POP3 server " + server.address();
         if (step == 2)

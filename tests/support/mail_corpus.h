@@ -3,6 +3,9 @@
 // installs: the e-mail test messages of Python's own test suite (MIME,
 // malformed, many charsets) and a collection of bounces written by many
 // different mail servers. Tests read them where the packages put them.
+// Beside them, the structures today's mail programs send (nested
+// alternative and related parts, signed mail, invitations, reports...),
+// kept in tests/data/mail/programs/.
 
 #include <string>
 #include <vector>
@@ -14,10 +17,11 @@ struct CorpusMessage {
     std::string path;
 };
 
-// Every message of both collections, in name order. Throws
-// std::runtime_error when a collection is missing, so a machine without the
-// packages fails rather than tests nothing.
+// Every message of the Debian collections, in name order. Throws std::runtime_error when a collection is missing, so a
+// machine without the packages fails rather than tests nothing.
 std::vector<CorpusMessage> realWorldMessages();
+// Only the structures of the mail programs ("programs/<file name>").
+std::vector<CorpusMessage> programMessages();
 // Only the bounces (delivery status notifications and their relatives).
 std::vector<CorpusMessage> realWorldBounces();
 

@@ -1,15 +1,17 @@
-// The real postp and posta over real-world mail on Dovecot: every message is
-// filed exactly as the server sent it, and once; nothing is deleted from the
-// server unsaved, nothing left there is fetched again, and a pending file an
-// earlier version wrote (the mail writer's text) is still filed and taken
-// for its message.
+// The real postp and posta over real-world mail and the structures of
+// today's mail programs, on Dovecot: every message is filed exactly as the
+// server sent it, and once; nothing is deleted from the server unsaved,
+// nothing left there is fetched again, and a pending file an earlier version
+// wrote (the mail writer's text) is still filed and taken for its message.
 #include "fixtures/real_programs_run.h"
 
 #include "mail/message.h"
 #include "retriever/core/message_keys.h"
 #include "tests/support/dovecot_server.h"
+#include "tests/support/leaf_parts_reading.h"
 #include "tests/support/mail_corpus.h"
 #include "tests/support/pop3_mailbox_reading.h"
+#include "tests/support/smtp_server.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,15 @@
 
 namespace agents_test {
 namespace {
+
+// The Debian collections and the structures of today's mail programs.
+std::vector<test_support::CorpusMessage> realAndProgramMessages()
+{
+    std::vector<test_support::CorpusMessage> all = test_support::realWorldMessages();
+    for (test_support::CorpusMessage& message : test_support::programMessages())
+        all.push_back(std::move(message));
+    return all;
+}
 
 using Texts = std::multiset<std::string>;
 
@@ -36,7 +47,7 @@ protected:
         if (const std::string missing = missingForRun(); !missing.empty())
             GTEST_SKIP() << missing;
         server = std::make_unique<test_support::DovecotServer>();
-        const std::vector<test_support::CorpusMessage> corpus = test_support::realWorldMessages();
+        const std::vector<test_support::CorpusMessage> corpus = realAndProgramMessages();
         for (const test_support::CorpusMessage& message : corpus)
             server->addMessage(test_support::readFile(message.path));
         sent = test_support::readMailboxWithPython(server->address(), server->user(), server->password());
@@ -129,6 +140,44 @@ TEST_F(RealMailRun, MessagesLeftOnTheServerAreFetchedAndFiledOnce)
     const std::string log = home.log("postproc.log");
     EXPECT_EQ(occurrences(log, "Retreiving  "), static_cast<int>(sent.size()));
     EXPECT_EQ(log.find("Error-"), std::string::npos);
+}
+
+// Forwards and redirects of that mail through an SMTP server: each holds
+// every leaf part of the message it passes on, as Python's email package
+// reads both. It asks of the mail model's writer and of the forward and
+// redirect actions what the fetch alone cannot give.
+class RealMailForwardsRun : public RealProgramsRun {};
+
+TEST_F(RealMailForwardsRun, EachForwardAndRedirectHoldsEveryLeafPartOfItsMessage)
+{
+    if (const std::string missing = missingForRun(true); !missing.empty())
+        GTEST_SKIP() << missing;
+    test_support::DovecotServer server;
+    test_support::SmtpServer smtp;
+    const std::vector<test_support::CorpusMessage> corpus = realAndProgramMessages();
+    for (const test_support::CorpusMessage& message : corpus)
+        server.addMessage(test_support::readFile(message.path));
+    home.addAccount({"acct", "Real mail", "desk@example.org", server.address(), smtp.address()});
+    // Fires for every message: no message has the field.
+    home.writeAgent("Pass on", {{"X-Never-Given", "doesn't contain", "x"}},
+                    {{"FORWARD TO", "boss@example.org", ""}, {"REDIRECT TO", "archive@example.org", ""}});
+    home.attachAgent("acct", "Pass on");
+
+    ASSERT_TRUE(home.run(postp).exited);
+    ASSERT_TRUE(home.run(posta).exited);
+
+    smtp.waitForMessages(2 * corpus.size(), std::chrono::seconds(60));
+    test_support::TempDir sentFolder("fw");
+    std::vector<std::string> sent, originals;
+    for (const test_support::SmtpServer::Message& message : smtp.messages()) {
+        sent.push_back(sentFolder.file(std::to_string(sent.size()) + ".eml"));
+        test_support::writeFile(sent.back(), message.data);
+    }
+    for (const std::string& name : home.receivedFiles("acct"))
+        originals.push_back(home.receivedFolder("acct") + name);
+    EXPECT_EQ(originals.size(), corpus.size());
+    EXPECT_EQ(sent.size(), 2 * corpus.size());
+    EXPECT_EQ(test_support::originalsShortOfCopies(2, originals, sent), "");
 }
 
 }  // namespace

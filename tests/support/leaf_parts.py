@@ -4,9 +4,6 @@ characters (line ends and trailing blanks aside; it may stand inside a
 longer text, as a forward's body follows its prefix lines), any other part
 by its content type and decoded bytes.
 
-  leaf_parts.py missing ORIGINAL WRITTEN
-      one line for every leaf part of ORIGINAL that WRITTEN lacks; nothing
-      when it holds them all.
   leaf_parts.py copies COUNT ORIGINALS... -- WRITTEN...
       one line for every original that fewer than COUNT of the written
       messages hold whole; nothing when each has its COUNT."""
@@ -44,6 +41,7 @@ def leaves(message):
 
 
 def missing(original, written):
+    """The leaf parts of the original that the written message lacks."""
     left = leaves(written)
     out = []
     for kind, content_type, value in leaves(original):
@@ -73,9 +71,6 @@ def short_of_copies(count, originals, written):
 
 
 if __name__ == "__main__":
-    if sys.argv[1] == "copies":
-        split = sys.argv.index("--")
-        lines = short_of_copies(int(sys.argv[2]), sys.argv[3:split], sys.argv[split + 1:])
-    else:
-        lines = missing(read(sys.argv[2]), read(sys.argv[3]))
+    split = sys.argv.index("--")
+    lines = short_of_copies(int(sys.argv[2]), sys.argv[3:split], sys.argv[split + 1:])
     sys.stdout.buffer.write("".join(line + "\n" for line in lines).encode("utf-8", "backslashreplace"))

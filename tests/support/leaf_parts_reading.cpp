@@ -19,11 +19,6 @@ std::string run(const std::string& arguments)
 
 }  // namespace
 
-std::string leafPartsMissing(const std::string& original, const std::string& written)
-{
-    return run("missing " + shellQuoted(original) + " " + shellQuoted(written));
-}
-
 std::string originalsShortOfCopies(int count, const std::vector<std::string>& originals,
                                    const std::vector<std::string>& written)
 {

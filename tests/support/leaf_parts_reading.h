@@ -8,13 +8,9 @@
 
 namespace test_support {
 
-// One line for every leaf part of the original that the written file
-// lacks; "" when it holds them all. Throws std::runtime_error when the
-// script cannot run.
-std::string leafPartsMissing(const std::string& original, const std::string& written);
-
 // One line for every original that fewer than `count` of the written files
-// hold whole; "" when each has its `count`.
+// hold whole (every leaf part); "" when each has its `count`. Throws
+// std::runtime_error when the script cannot run.
 std::string originalsShortOfCopies(int count, const std::vector<std::string>& originals,
                                    const std::vector<std::string>& written);
 

@@ -1,7 +1,8 @@
 #pragma once
 // The messages of one account's POP3 mailbox that are kept here, by the
 // unique ids the server gives them, each with the name of the mail file
-// that keeps it: a later poll knows them without fetching them again. The
+// that keeps it: a later poll need not fetch again a message left on the
+// server that is listed as that file is (an id alone proves nothing). The
 // list lives in the account's message folder and holds one mailbox (server
 // and login); the list of another mailbox counts as empty. An id is added
 // at once, one line at the end; a line that a kill cut short is never read.

@@ -8,6 +8,7 @@
 #include "mail/message.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "retriever/core/message_keys.h"
 
 namespace retriever {
 
@@ -81,20 +82,20 @@ bool SameWhenWritten(const std::string& kept, const std::string& written)
     return WithoutDrawnBoundaries(message.SaveToString()) == written;
 }
 
-bool IsCopyOf(const std::string& path, std::string_view raw, const std::function<std::string()>& written)
+CopyMatch IsCopyOf(const std::string& path, std::string_view raw, const std::function<std::string()>& written)
 {
     std::string kept;
     try {
         kept = platform::ReadWholeFile(path);
     } catch (const platform::FileError&) {
-        return false;
+        return kNotACopy;
     }
     if (kept == raw)
-        return true;
+        return kSameBytes;
     // Only a file the writer wrote can differ from the server's bytes and
     // still be this message; a server's text that the writer would write
     // the same is another message all the same.
-    return WrittenByMailWriter(kept) && SameWhenWritten(kept, written());
+    return WrittenByMailWriter(kept) && SameWhenWritten(kept, written()) ? kSameWhenWritten : kNotACopy;
 }
 
 bool MatchesListing(const std::string& path, long long size, const TmsHeaders& headers)
@@ -116,6 +117,14 @@ bool MatchesListing(const std::string& path, long long size, const TmsHeaders& h
     keptHeaders.SetText(kept);
     keptHeaders.CutAtBlankLine();
     return keptHeaders.lines() == headers.lines();
+}
+
+std::string ListingText(long long size, const TmsHeaders& headers)
+{
+    std::string lines;
+    for (const std::string& line : headers.lines())
+        lines.append(line).append("\r\n");
+    return std::to_string(size) + " " + ContentTag(lines);
 }
 
 }  // namespace retriever

@@ -28,15 +28,22 @@ bool WrittenByMailWriter(std::string_view kept);
 // without its drawn boundaries).
 bool SameWhenWritten(const std::string& kept, const std::string& written);
 
+// How a kept file holds a fetched message (kNotACopy is false).
+enum CopyMatch { kNotACopy = 0, kSameBytes, kSameWhenWritten };
+
 // Whether the file at `path` holds the fetched message `raw`: its bytes, or
 // for a file the mail writer wrote, SameWhenWritten with `written()`
-// (asked only then). False when the file cannot be read.
-bool IsCopyOf(const std::string& path, std::string_view raw, const std::function<std::string()>& written);
+// (asked only then). kNotACopy when the file cannot be read.
+CopyMatch IsCopyOf(const std::string& path, std::string_view raw, const std::function<std::string()>& written);
 
 // Whether the file at `path` may hold a message of `size` bytes whose
 // header lines are `headers`, as a server's listing and header scan give
 // them: its size and its header lines are those. False when the file cannot
 // be read.
 bool MatchesListing(const std::string& path, long long size, const TmsHeaders& headers);
+
+// How a server listed a message (its size and a tag of its header lines),
+// as a text to keep: equal listings, equal size and header lines.
+std::string ListingText(long long size, const TmsHeaders& headers);
 
 }  // namespace retriever

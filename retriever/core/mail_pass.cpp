@@ -192,8 +192,14 @@ bool MailPass::keptUnchanged(int index) const
     // lines, so the id alone never tells.
     if (!name || !TagInFileName(*name, PendingFileKey(item.Headers())))
         return false;
-    return MatchesListing(pendingFolder() + *name, item.Size, item.Headers()) ||
-           MatchesListing(receivedFolder() + *name, item.Size, item.Headers());
+    const std::string listing = keptIds_->ListingOf(item.UniqueId);
+    for (const std::string& path : {pendingFolder() + *name, receivedFolder() + *name}) {
+        if (MatchesListing(path, item.Size, item.Headers()))
+            return true;
+        if (!listing.empty() && listing == ListingText(item.Size, item.Headers()) && platform::FileExists(path))
+            return true;
+    }
+    return false;
 }
 
 bool MailPass::receivedWithoutCopy(int index)
@@ -241,8 +247,8 @@ MailPass::Placement MailPass::placeMessage(int index, std::string_view raw)
     };
     for (const auto& [fileKey, rowKey] : keys) {
         const std::string path = fileOfKey(fileKey);
-        if (!path.empty() && IsCopyOf(path, raw, written))
-            return {Placement::Kind::Kept, fileKey, {}};
+        if (const CopyMatch match = path.empty() ? kNotACopy : IsCopyOf(path, raw, written))
+            return {Placement::Kind::Kept, fileKey, {}, match == kSameWhenWritten};
     }
     for (const auto& [fileKey, rowKey] : keys) {
         if (!fileOfKey(fileKey).empty())
@@ -254,12 +260,14 @@ MailPass::Placement MailPass::placeMessage(int index, std::string_view raw)
     return {Placement::Kind::Left, {}, "every key it could have is taken by other messages"};
 }
 
-void MailPass::remember(int index, const std::string& key)
+void MailPass::remember(int index, const std::string& key, bool rewritten)
 {
     if (!keptIds_)
         return;
+    const TmsRemoteInfoItem& item = pop_.RemoteInfo().Items(index);
     try {
-        keptIds_->Add(pop_.RemoteInfo().Items(index).UniqueId, key + store::kMailExtension);
+        keptIds_->Add(item.UniqueId, key + store::kMailExtension,
+                      rewritten ? ListingText(item.Size, item.Headers()) : std::string());
     } catch (const platform::FileError& error) {
         // The message is kept all the same; a later poll finds its copy by
         // fetching it again.
@@ -336,7 +344,7 @@ void MailPass::msRemotePOP1UserMessageSave(TagSocket&, int Num, std::stringstrea
     const std::string n = std::to_string(Num + 1);
     switch (place.kind) {
     case Placement::Kind::Kept:
-        remember(Num, place.key);
+        remember(Num, place.key, place.rewritten);
         if (pop_.RemoteInfo().Items(Num).MarkedForDelete())
             host_.SendtoLog("Message " + n + " already retrieved -- deleting it from the server");
         break;

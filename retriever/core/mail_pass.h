@@ -94,6 +94,8 @@ private:
         enum class Kind { Kept, Free, Left } kind;
         std::string key;
         std::string reason;
+        // Kept in a file an earlier version wrote, not as the server sent it.
+        bool rewritten = false;
     };
 
     std::string pendingFolder() const;
@@ -101,7 +103,8 @@ private:
     void markMessages(const std::vector<Restriction>& rows);
     // Whether the server message is known by its unique id to have a copy
     // here, waiting or filed, whose size and header lines are the ones the
-    // server listed for it.
+    // server listed for it, or, for a copy an earlier version wrote, the
+    // ones listed when it was found to hold this message.
     bool keptUnchanged(int index) const;
     // Whether a received row holds the message's key while no file of that
     // key is here: nothing can tell whether it is this message.
@@ -111,8 +114,9 @@ private:
     std::string fileOfKey(const std::string& key) const;
     // Where a fetched message goes, `raw` as the server sent it.
     Placement placeMessage(int index, std::string_view raw);
-    // Adds the message's unique id to the account's list, with its key.
-    void remember(int index, const std::string& key);
+    // Adds the message's unique id to the account's list, with its key, and
+    // with how the server lists it when its copy was written differently.
+    void remember(int index, const std::string& key, bool rewritten = false);
     // After a session that ended well: the list forgets the messages that
     // are no longer on the server.
     void forgetMessagesGone();

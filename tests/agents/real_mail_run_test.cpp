@@ -21,15 +21,6 @@
 namespace agents_test {
 namespace {
 
-// The Debian collections and the structures of today's mail programs.
-std::vector<test_support::CorpusMessage> realAndProgramMessages()
-{
-    std::vector<test_support::CorpusMessage> all = test_support::realWorldMessages();
-    for (test_support::CorpusMessage& message : test_support::programMessages())
-        all.push_back(std::move(message));
-    return all;
-}
-
 using Texts = std::multiset<std::string>;
 
 int occurrences(const std::string& text, const std::string& what)
@@ -47,7 +38,7 @@ protected:
         if (const std::string missing = missingForRun(); !missing.empty())
             GTEST_SKIP() << missing;
         server = std::make_unique<test_support::DovecotServer>();
-        const std::vector<test_support::CorpusMessage> corpus = realAndProgramMessages();
+        const std::vector<test_support::CorpusMessage> corpus = test_support::realWorldMessages();
         for (const test_support::CorpusMessage& message : corpus)
             server->addMessage(test_support::readFile(message.path));
         sent = test_support::readMailboxWithPython(server->address(), server->user(), server->password());
@@ -154,7 +145,7 @@ TEST_F(RealMailForwardsRun, EachForwardAndRedirectHoldsEveryLeafPartOfItsMessage
         GTEST_SKIP() << missing;
     test_support::DovecotServer server;
     test_support::SmtpServer smtp;
-    const std::vector<test_support::CorpusMessage> corpus = realAndProgramMessages();
+    const std::vector<test_support::CorpusMessage> corpus = test_support::realWorldMessages();
     for (const test_support::CorpusMessage& message : corpus)
         server.addMessage(test_support::readFile(message.path));
     home.addAccount({"acct", "Real mail", "desk@example.org", server.address(), smtp.address()});

@@ -93,20 +93,19 @@ TEST_F(KeptCopy, ACopyWrittenDifferentlyIsReadAndWrittenAgainBeforeItIsCompared)
 }
 
 // A file holding a server's bytes is a copy of those bytes only: a message
-// that differs in what the writer leaves out (here the description of a
-// part) is another message, though both would be written the same.
+// that differs in what the writer does not keep (here how a part's base64
+// lines are cut) is another text, though both would be written the same.
 TEST_F(KeptCopy, AServersTextIsACopyOnlyOfTheSameBytes)
 {
-    const auto described = [](const std::string& description) {
+    const auto coded = [](const std::string& base64) {
         return "From: Ann <ann@example.org>\r\nSubject: Scan\r\nMIME-Version: 1.0\r\n"
                "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\n"
                "see attached\r\n--b\r\nContent-Type: application/octet-stream; name=\"s.bin\"\r\n"
-               "Content-Description: " + description + "\r\nContent-Transfer-Encoding: base64\r\n\r\n"
-               "AAECAw==\r\n--b--\r\n";
+               "Content-Transfer-Encoding: base64\r\n\r\n" + base64 + "\r\n--b--\r\n";
     };
-    const std::string first = described("first page"), second = described("second page");
+    const std::string first = coded("AAECAw=="), second = coded("AAEC\r\nAw==");
     ASSERT_EQ(WithoutDrawnBoundaries(Written(first)), WithoutDrawnBoundaries(Written(second)))
-        << "the writer keeps the description: pick a detail it leaves out";
+        << "the writer keeps the cut of base64 lines: pick a detail it leaves out";
     const std::string kept = keep("kept.eml", first);
     EXPECT_TRUE(IsCopyOfFetched(kept, first));
     EXPECT_FALSE(IsCopyOfFetched(kept, second));

@@ -249,18 +249,27 @@ void TmsCustomEncoder::writeOtherHeaders(std::initializer_list<std::string_view>
     writeFields(lines, {});
 }
 
-void TmsCustomEncoder::writeFields(const std::vector<std::string>& lines, std::initializer_list<std::string_view> leftOut)
+void TmsCustomEncoder::writeFields(const std::vector<std::string>& lines, std::initializer_list<std::string_view> leftOut,
+                                   const TmsAttItem* codingOf)
 {
+    bool codingWritten = false;
     for (std::size_t i = 0; i < lines.size();) {
         std::size_t end = i + 1;
         while (end < lines.size() && isFoldedLine(lines[end]))
             ++end;
         const bool left = std::any_of(leftOut.begin(), leftOut.end(),
                                       [&](std::string_view field) { return mail::headerLineMatches(lines[i], field); });
-        if (!left && !lines[i].empty())
+        if (codingOf != nullptr && mail::headerLineMatches(lines[i], "Content-Transfer-Encoding")) {
+            if (!codingWritten)
+                writeTransferEncoding(*codingOf);
+            codingWritten = true;
+        } else if (!left && !lines[i].empty()) {
             writeOtherField(std::span<const std::string>(lines).subspan(i, end - i));
+        }
         i = end;
     }
+    if (codingOf != nullptr && !codingWritten)
+        writeTransferEncoding(*codingOf);
 }
 
 void TmsCustomEncoder::writeOtherField(std::span<const std::string> field)

@@ -61,8 +61,11 @@ private:
     void writeAttachmentFields(const mail::MimePart& part, const TmsAttItem& item);
     void writePartContents(const mail::MimePart& part, bool top);
     // Header lines as they stand, but for the fields left out; a field that
-    // is not ASCII or too long goes out as writeOtherHeaders makes it.
-    void writeFields(const std::vector<std::string>& lines, std::initializer_list<std::string_view> leftOut);
+    // is not ASCII or too long goes out as writeOtherHeaders makes it. With
+    // an item, its transfer encoding takes the place of the one read (or
+    // comes last).
+    void writeFields(const std::vector<std::string>& lines, std::initializer_list<std::string_view> leftOut,
+                     const TmsAttItem* codingOf = nullptr);
     std::string freshBoundary(std::string_view enclosing);
     std::size_t estimatedSize() const;
     void flushToStream();

@@ -86,12 +86,13 @@ void TmsCustomEncoder::writePartFields(const mail::MimePart& part)
 
 void TmsCustomEncoder::writeAttachmentFields(const mail::MimePart& part, const TmsAttItem& item)
 {
-    const bool asRead = !part.headers.empty() && item.ContentType() == part.readType &&
-                        item.FileName() == part.readName && writableAsRead(part.headers, "Content-Type") &&
+    // An item read has a name: "att.0" when its part had none.
+    const bool added = part.readName.empty();
+    const bool asRead = !added && item.ContentType() == part.readType && item.FileName() == part.readName &&
+                        writableAsRead(part.headers, "Content-Type") &&
                         writableAsRead(part.headers, "Content-Disposition");
     if (asRead) {
-        writeFields(part.headers, {"Content-Transfer-Encoding"});
-        writeTransferEncoding(item);
+        writeFields(part.headers, {}, &item);
         return;
     }
     // Written from the item: a new one, one changed since it was read, or
@@ -99,7 +100,7 @@ void TmsCustomEncoder::writeAttachmentFields(const mail::MimePart& part, const T
     // only where the part had one.
     const std::string typeValue = rawField(part.headers, "Content-Type");
     const std::string disposition = rawField(part.headers, "Content-Disposition");
-    const bool named = part.headers.empty() || item.FileName() != part.readName ||
+    const bool named = added || item.FileName() != part.readName ||
                        !mail::fileNameParam("name", typeValue).empty() ||
                        !mail::fileNameParam("filename", disposition).empty();
     const std::string dispositionType = disposition.empty() ? "attachment" : mail::ContentTypeToken(disposition);

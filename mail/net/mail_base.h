@@ -48,10 +48,10 @@ protected:
     // What an open session must match to be used again: the server, and for
     // a mailbox protocol the log-in too.
     virtual std::string SessionIdentity() const { return Server(); }
-
-private:
     // "POP3 server host:port".
     std::string ServerName() const;
+
+private:
 
     Step step_ = Step::None;
     std::string command_;

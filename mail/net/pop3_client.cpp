@@ -7,6 +7,18 @@
 
 #include <fstream>
 
+namespace {
+
+// "-ERR" with nothing after it but blanks.
+bool bareRefusal(std::string_view reply)
+{
+    while (!reply.empty() && (reply.back() == ' ' || reply.back() == '\t'))
+        reply.remove_suffix(1);
+    return reply == "-ERR";
+}
+
+}  // namespace
+
 TmsCustomPOP::TmsCustomPOP()
 {
     serviceName_ = "pop3";
@@ -52,8 +64,14 @@ void TmsCustomPOP::Command(const std::string& line)
     }
     if (!ReadLineRaw(lastReply_))
         RaiseIfNoLine();
-    if (GetReplyCode(lastReply_) != 1)
+    if (GetReplyCode(lastReply_) != 1) {
+        // Some servers answer a log-in they refuse, or a mailbox they cannot
+        // open, with "-ERR" alone; as it stands it reads like a wrong password.
+        if (shown == "PASS" && bareRefusal(lastReply_))
+            throw EServerError(ServerName() + " refused the log-in or the mailbox without giving a reason "
+                                              "(\"-ERR\" alone in its answer to PASS)");
         RaiseRefused();
+    }
     // A data block may follow the positive reply.
     if (!line.empty())
         SetStep(Step::Receiving, shown);

@@ -40,7 +40,8 @@ protected:
     // Receives each fetched message, the stream positioned at its start.
     virtual void SaveMessage(int index, std::stringstream& contents) = 0;
     // Sends the command (none: reads the greeting) and requires a positive
-    // reply in LastReply; a failure names the server and the command.
+    // reply in LastReply; a failure names the server and the command, and
+    // a bare "-ERR" to PASS says that no reason was given.
     void Command(const std::string& line);
     const char* ProtocolName() const override { return "POP3"; }
     // LIST of one message: its size.

@@ -1,10 +1,14 @@
 #include "retriever/core/kept_copy.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
+#include "mail/headers.h"
 #include "mail/message.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "retriever/core/message_keys.h"
 
 namespace retriever {
 
@@ -67,19 +71,60 @@ std::string WithoutDrawnBoundaries(std::string_view text)
     return out;
 }
 
-bool IsCopyOf(const std::string& path, const std::string& written)
+bool WrittenByMailWriter(std::string_view kept) { return kept.substr(0, 10) == "From:     "; }
+
+bool SameWhenWritten(const std::string& kept, const std::string& written)
 {
+    if (WithoutDrawnBoundaries(kept) == written)
+        return true;
+    TmsMessage message;
+    message.LoadFromString(kept);
+    return WithoutDrawnBoundaries(message.SaveToString()) == written;
+}
+
+CopyMatch IsCopyOf(const std::string& path, std::string_view raw, const std::function<std::string()>& written)
+{
+    std::string kept;
+    try {
+        kept = platform::ReadWholeFile(path);
+    } catch (const platform::FileError&) {
+        return kNotACopy;
+    }
+    if (kept == raw)
+        return kSameBytes;
+    // Only a file the writer wrote can differ from the server's bytes and
+    // still be this message; a server's text that the writer would write
+    // the same is another message all the same.
+    return WrittenByMailWriter(kept) && SameWhenWritten(kept, written()) ? kSameWhenWritten : kNotACopy;
+}
+
+bool MatchesListing(const std::string& path, long long size, const TmsHeaders& headers)
+{
+    // The size first: most files that are not the message end there, unread.
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    if (error || size < 0 || bytes != static_cast<std::uintmax_t>(size))
+        return false;
     std::string kept;
     try {
         kept = platform::ReadWholeFile(path);
     } catch (const platform::FileError&) {
         return false;
     }
-    if (WithoutDrawnBoundaries(kept) == written)
-        return true;
-    TmsMessage message;
-    message.LoadFromString(kept);
-    return WithoutDrawnBoundaries(message.SaveToString()) == written;
+    if (kept.size() != bytes)
+        return false;
+    TmsHeaders keptHeaders;
+    keptHeaders.SetText(kept);
+    keptHeaders.CutAtBlankLine();
+    return keptHeaders.lines() == headers.lines();
+}
+
+std::string ListingText(long long size, const TmsHeaders& headers)
+{
+    std::string lines;
+    for (const std::string& line : headers.lines())
+        lines.append(line).append("\r\n");
+    return std::to_string(size) + " " + ContentTag(lines);
 }
 
 }  // namespace retriever

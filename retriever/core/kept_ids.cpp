@@ -36,13 +36,19 @@ KeptIds::KeptIds(std::string path, std::string mailbox)
     if (text.compare(0, heading_.size(), heading_) != 0)
         return;
     listed_ = true;
-    // Whole lines only: "<id> TAB <file name> LF".
+    // Whole lines only: "<id> TAB <file name> [TAB <listing>] LF".
     for (std::size_t at = heading_.size(), end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
         const std::string entry = text.substr(at, end - at);
         const std::size_t tab = entry.find('\t');
-        if (tab != std::string::npos && tab + 1 < entry.size() &&
-            mail::net::validUniqueId(std::string_view(entry).substr(0, tab)))
-            files_[entry.substr(0, tab)] = entry.substr(tab + 1);
+        if (tab == std::string::npos || tab + 1 >= entry.size() ||
+            !mail::net::validUniqueId(std::string_view(entry).substr(0, tab)))
+            continue;
+        const std::size_t second = entry.find('\t', tab + 1);
+        if (second == tab + 1)
+            continue;
+        files_[entry.substr(0, tab)] = second == std::string::npos
+                                           ? Entry{entry.substr(tab + 1), {}}
+                                           : Entry{entry.substr(tab + 1, second - tab - 1), entry.substr(second + 1)};
     }
 }
 
@@ -51,23 +57,30 @@ std::optional<std::string> KeptIds::FileOf(const std::string& id) const
     const auto found = files_.find(id);
     if (id.empty() || found == files_.end())
         return std::nullopt;
-    return found->second;
+    return found->second.fileName;
 }
 
-std::string KeptIds::line(const std::string& id, const std::string& fileName) const
+std::string KeptIds::ListingOf(const std::string& id) const
 {
-    return id + "\t" + fileName + "\n";
+    const auto found = files_.find(id);
+    return id.empty() || found == files_.end() ? std::string() : found->second.listing;
 }
 
-void KeptIds::Add(const std::string& id, const std::string& fileName)
+std::string KeptIds::line(const std::string& id, const Entry& entry) const
 {
-    if (!mail::net::validUniqueId(id) || fileName.empty() || fileName.find_first_of("\t\n") != std::string::npos)
+    return id + "\t" + entry.fileName + (entry.listing.empty() ? "" : "\t" + entry.listing) + "\n";
+}
+
+void KeptIds::Add(const std::string& id, const std::string& fileName, const std::string& listing)
+{
+    if (!mail::net::validUniqueId(id) || fileName.empty() || fileName.find_first_of("\t\n") != std::string::npos ||
+        listing.find_first_of("\t\n") != std::string::npos)
         return;
-    if (FileOf(id) == fileName)
+    if (FileOf(id) == fileName && ListingOf(id) == listing)
         return;
-    files_[id] = fileName;
+    files_[id] = Entry{fileName, listing};
     if (listed_) {
-        append(line(id, fileName));
+        append(line(id, files_[id]));
     } else {
         rewrite();
         listed_ = true;
@@ -112,8 +125,8 @@ void KeptIds::rewrite()
     const std::string folder = path_.substr(0, path_.find_last_of('/') + 1);
     platform::RemoveSiblingTemps(folder, std::chrono::system_clock::now() - std::chrono::minutes(1), kKeptIdsFile);
     std::string text = heading_;
-    for (const auto& [id, fileName] : files_)
-        text += line(id, fileName);
+    for (const auto& [id, entry] : files_)
+        text += line(id, entry);
     platform::WriteFileAtomic(path_, text);
 }
 

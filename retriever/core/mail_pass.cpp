@@ -126,8 +126,8 @@ void MailPass::RetrieveMesages(TTable& nodes)
     try {
         pop_.UpdateInfo();
         pop_.UpdateUniqueIds();
-    } catch (const std::exception& error) {
-        host_.AppException(error);
+    } catch (...) {
+        // The pass ends here; the application's handler logs the error once.
         pop_.Cancel();
         throw;
     }
@@ -146,8 +146,7 @@ void MailPass::RetrieveMesages(TTable& nodes)
     }
     try {
         pop_.TransferData();
-    } catch (const std::exception& error) {
-        host_.AppException(error);
+    } catch (...) {
         closeSession();
         throw;
     }
@@ -163,15 +162,9 @@ void MailPass::markMessages(const std::vector<Restriction>& rows)
     for (int index = 0; index < info.Count(); ++index) {
         const RestrictionOutcome outcome = ApplyRestrictions(rows, info.Items(index));
         platform::ForceDirectories(pendingFolder());
-        if (keptHere(index)) {
-            // A poll that ended before QUIT (killed, or its connection
-            // dropped) leaves on the server every message it fetched and
-            // deleted; without this, they would stay there for ever.
-            if (outcome.remove) {
-                pop_.MarkForDelete(index);
-                host_.SendtoLog("Message " + std::to_string(index + 1) +
-                                " already retrieved -- deleting it from the server");
-            }
+        if (outcome.fetch && !outcome.remove && keptUnchanged(index)) {
+            // It stays on the server, so nothing is lost by not fetching it
+            // again; a message to delete is fetched and compared first.
             continue;
         }
         if (outcome.fetch && receivedWithoutCopy(index)) {
@@ -189,15 +182,24 @@ void MailPass::markMessages(const std::vector<Restriction>& rows)
     }
 }
 
-bool MailPass::keptHere(int index) const
+bool MailPass::keptUnchanged(int index) const
 {
     const TmsRemoteInfoItem& item = pop_.RemoteInfo().Items(index);
     const std::optional<std::string> name = keptIds_->FileOf(item.UniqueId);
     // A copy under a name of another key is not this message, whatever a
     // server that gives an id twice says; a copy that is gone (the user
-    // deleted it) no longer counts.
-    return name && TagInFileName(*name, PendingFileKey(item.Headers())) &&
-           (platform::FileExists(pendingFolder() + *name) || platform::FileExists(receivedFolder() + *name));
+    // deleted it) no longer counts. Some servers make an id of a few header
+    // lines, so the id alone never tells.
+    if (!name || !TagInFileName(*name, PendingFileKey(item.Headers())))
+        return false;
+    const std::string listing = keptIds_->ListingOf(item.UniqueId);
+    for (const std::string& path : {pendingFolder() + *name, receivedFolder() + *name}) {
+        if (MatchesListing(path, item.Size, item.Headers()))
+            return true;
+        if (!listing.empty() && listing == ListingText(item.Size, item.Headers()) && platform::FileExists(path))
+            return true;
+    }
+    return false;
 }
 
 bool MailPass::receivedWithoutCopy(int index)
@@ -222,7 +224,7 @@ std::string MailPass::fileOfKey(const std::string& key) const
     return {};
 }
 
-MailPass::Placement MailPass::placeMessage(int index, std::string_view raw, const std::string& written)
+MailPass::Placement MailPass::placeMessage(int index, std::string_view raw)
 {
     const TmsHeaders& headers = pop_.RemoteInfo().Items(index).Headers();
     const std::string key = PendingFileKey(headers), receivedKey = ReceivedKey(headers);
@@ -233,11 +235,20 @@ MailPass::Placement MailPass::placeMessage(int index, std::string_view raw, cons
         {DerivedFileKey(key, tag), DerivedReceivedKey(receivedKey, tag)}};
     // Kept already under any key it can have: a poll cut before the server's
     // delete, a message left on the server, or another copy delivered.
-    const std::string plain = WithoutDrawnBoundaries(written);
+    // Written as an earlier version wrote it, for the files it left.
+    std::optional<std::string> plain;
+    const auto written = [&] {
+        if (!plain) {
+            messageTemp_.Clear();
+            messageTemp_.LoadFromString(std::string(raw));
+            plain = WithoutDrawnBoundaries(messageTemp_.SaveToString());
+        }
+        return *plain;
+    };
     for (const auto& [fileKey, rowKey] : keys) {
         const std::string path = fileOfKey(fileKey);
-        if (!path.empty() && IsCopyOf(path, plain))
-            return {Placement::Kind::Kept, fileKey, {}};
+        if (const CopyMatch match = path.empty() ? kNotACopy : IsCopyOf(path, raw, written))
+            return {Placement::Kind::Kept, fileKey, {}, match == kSameWhenWritten};
     }
     for (const auto& [fileKey, rowKey] : keys) {
         if (!fileOfKey(fileKey).empty())
@@ -249,12 +260,14 @@ MailPass::Placement MailPass::placeMessage(int index, std::string_view raw, cons
     return {Placement::Kind::Left, {}, "every key it could have is taken by other messages"};
 }
 
-void MailPass::remember(int index, const std::string& key)
+void MailPass::remember(int index, const std::string& key, bool rewritten)
 {
     if (!keptIds_)
         return;
+    const TmsRemoteInfoItem& item = pop_.RemoteInfo().Items(index);
     try {
-        keptIds_->Add(pop_.RemoteInfo().Items(index).UniqueId, key + store::kMailExtension);
+        keptIds_->Add(item.UniqueId, key + store::kMailExtension,
+                      rewritten ? ListingText(item.Size, item.Headers()) : std::string());
     } catch (const platform::FileError& error) {
         // The message is kept all the same; a later poll finds its copy by
         // fetching it again.
@@ -322,22 +335,21 @@ void MailPass::msRemotePOP1Retrieving(TagSocket&, int Num)
 void MailPass::msRemotePOP1UserMessageSave(TagSocket&, int Num, std::stringstream& Contents)
 {
     platform::ForceDirectories(pendingFolder());
+    // The file is the message as the server sent it: what the mail reader
+    // makes of it may change, the message may not.
     const std::string raw = Contents.str();
-    messageTemp_.Clear();
-    messageTemp_.LoadFromString(raw);
-    const std::string written = messageTemp_.SaveToString();
     // The transfer deletes a message marked for deletion only after this
     // returns: unmarking keeps a message whose file was not written here.
-    const Placement place = placeMessage(Num, raw, written);
+    const Placement place = placeMessage(Num, raw);
     const std::string n = std::to_string(Num + 1);
     switch (place.kind) {
     case Placement::Kind::Kept:
-        remember(Num, place.key);
+        remember(Num, place.key, place.rewritten);
         if (pop_.RemoteInfo().Items(Num).MarkedForDelete())
             host_.SendtoLog("Message " + n + " already retrieved -- deleting it from the server");
         break;
     case Placement::Kind::Free:
-        if (!WriteNewFileAtomic(pendingFolder() + place.key + store::kMailExtension, written)) {
+        if (!WriteNewFileAtomic(pendingFolder() + place.key + store::kMailExtension, raw)) {
             pop_.Unmark(Num);
             host_.SendtoLog(leftOnServer(Num, "another file took its name meanwhile"));
             break;

@@ -3,9 +3,11 @@
 // come is polled. Its schedule moves on first, then its POP3 mailbox is
 // scanned, the restrictions mark what to fetch and what to delete, and the
 // fetched messages are left in the account's pending folder for the agent
-// processor. A server message counts as kept here only when its unique id
-// names a copy here, or when its own text is that of a copy; a different
-// message whose key is taken is saved under a key of its own. The status
+// processor, each as the server sent it. A server message counts as kept
+// here only when its own bytes are those of a copy here; a different
+// message whose key is taken is saved under a key of its own. The server's
+// unique id spares the fetch of a message left on the server whose size
+// and header lines are its copy's, and deletes nothing alone. The status
 // window is reached through PassHost only, so the pass runs without a
 // display.
 
@@ -92,25 +94,29 @@ private:
         enum class Kind { Kept, Free, Left } kind;
         std::string key;
         std::string reason;
+        // Kept in a file an earlier version wrote, not as the server sent it.
+        bool rewritten = false;
     };
 
     std::string pendingFolder() const;
     std::string receivedFolder() const;
     void markMessages(const std::vector<Restriction>& rows);
     // Whether the server message is known by its unique id to have a copy
-    // here, waiting or filed.
-    bool keptHere(int index) const;
+    // here, waiting or filed, whose size and header lines are the ones the
+    // server listed for it, or, for a copy an earlier version wrote, the
+    // ones listed when it was found to hold this message.
+    bool keptUnchanged(int index) const;
     // Whether a received row holds the message's key while no file of that
     // key is here: nothing can tell whether it is this message.
     bool receivedWithoutCopy(int index);
     bool receivedKeyTaken(const std::string& key);
     // The copy of `key` in the pending or the received folder, "" when none.
     std::string fileOfKey(const std::string& key) const;
-    // Where a fetched message goes: `raw` as the server sent it, `written`
-    // as the mail writer writes it.
-    Placement placeMessage(int index, std::string_view raw, const std::string& written);
-    // Adds the message's unique id to the account's list, with its key.
-    void remember(int index, const std::string& key);
+    // Where a fetched message goes, `raw` as the server sent it.
+    Placement placeMessage(int index, std::string_view raw);
+    // Adds the message's unique id to the account's list, with its key, and
+    // with how the server lists it when its copy was written differently.
+    void remember(int index, const std::string& key, bool rewritten = false);
     // After a session that ended well: the list forgets the messages that
     // are no longer on the server.
     void forgetMessagesGone();

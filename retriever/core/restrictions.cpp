@@ -54,6 +54,17 @@ bool matches(const Restriction& row, const TmsRemoteInfoItem& message)
     }
 }
 
+// The number of a length or size rule; a text that is none names the rule,
+// or the user cannot tell which of the account's rules to mend.
+long long limitOf(const Restriction& row)
+{
+    try {
+        return WholeNumber(row.condVal2);
+    } catch (const ConversionError& error) {
+        throw ConversionError("restriction " + row.rule + " -- " + error.what());
+    }
+}
+
 }  // namespace
 
 std::vector<Restriction> ReadRestrictions(TTable& rules)
@@ -67,7 +78,7 @@ std::vector<Restriction> ReadRestrictions(TTable& rules)
         row.condVal1 = field(rules, "CONDVAL1");
         row.condVal2 = field(rules, "CONDVAL2");
         if (row.cond == 'L' || row.cond == 'G')
-            row.limit = WholeNumber(row.condVal2);
+            row.limit = limitOf(row);
         row.fetch = yes(field(rules, "ACT1"));
         row.remove = yes(field(rules, "ACT2"));
         rows.push_back(std::move(row));

@@ -25,7 +25,8 @@ struct Restriction {
 
 // The rows of the rules table as it stands (the current account's rows, in
 // index order). A non-numeric CONDVAL2 in an "L" or "G" row raises
-// ConversionError.
+// ConversionError naming the row: "restriction <RULE> -- '<text>' is not a
+// valid integer value".
 std::vector<Restriction> ReadRestrictions(TTable& rules);
 
 // What the rows decide for one message.

@@ -2,7 +2,7 @@
 // every automatic reply and forward, read by Python's email (default
 // policy), names each sender exactly as the sender wrote it, has only ASCII
 // header lines and a body its declared charset decodes; the received rows
-// hold the same text; and a forward of a message with a 12,000-character
+// hold the same text, the filed copies the mail as it came; and a forward of a message with a 12,000-character
 // header line is taken by a server that refuses lines over 998 characters.
 #include "fixtures/agent_fixture.h"
 #include "fixtures/real_programs_run.h"
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace agents_test {
 namespace {
@@ -147,17 +148,20 @@ TEST_F(CharsetMail, RepliesAndForwardsNameEverySenderAsTheSenderWroteIt)
         }
     }
 
-    // The received rows and the filed copies hold the same text.
+    // The received rows hold the same text.
     std::vector<std::string> subjects;
     for (const auto& row : home.rows(store::kReceivedTable, {"SUBJECT"}))
         subjects.push_back(row[0].substr(0, row[0].find_last_not_of(' ') + 1));
     for (const Incoming& message : mail)
         EXPECT_NE(std::find(subjects.begin(), subjects.end(), message.subject), subjects.end()) << message.subject;
-    for (const std::string& file : home.receivedFiles("acct")) {
-        const auto filed = test_support::readMailWithPython(home.receivedFolder("acct") + file);
-        EXPECT_TRUE(filed.headerAscii) << filed.output;
-        EXPECT_TRUE(filed.unsound.empty()) << filed.output;
-    }
+    // The filed copies are the mail as the sender wrote it, raw 8-bit
+    // headers and all: the model reads them as text when it is asked.
+    std::multiset<std::string> filed, written;
+    for (const std::string& file : home.receivedFiles("acct"))
+        filed.insert(test_support::readFile(home.receivedFolder("acct") + file));
+    for (const Incoming& message : mail)
+        written.insert(message.text);
+    EXPECT_TRUE(filed == written);
 }
 
 TEST_F(CharsetMail, AForwardWithA12000CharacterHeaderLineIsTakenByAStrictServer)

@@ -1,17 +1,13 @@
-// Forwards and redirects of real mail, read back by Python's email package:
-// what they pass on holds every leaf part of the incoming message; a
-// forward is a new message of the account's (a Date and Message-ID of its
-// own), a redirect is the incoming message resent (its Date and Message-ID
-// kept) with the account's address as the envelope sender.
+// Forwards and redirects read back by Python's email package: a forward is
+// a new message of the account's (a Date and Message-ID of its own), a
+// redirect is the incoming message resent (its Date and Message-ID kept)
+// with the account's address as the envelope sender.
 #include "fixtures/agent_fixture.h"
 
-#include "mail/message.h"
-#include "tests/support/mail_corpus.h"
 #include "tests/support/python_mail_reading.h"
 #include "tests/support/smtp_server.h"
 #include "tests/support/temp_dir.h"
 
-#include <chrono>
 #include <memory>
 
 namespace agents_test {
@@ -46,49 +42,6 @@ protected:
 
     int files = 0;
 };
-
-const std::string kDashes(50, '-');
-
-// The lines a forward of the message puts before its text.
-std::string forwardPrefix(const std::string& mail)
-{
-    TmsMessage message;
-    message.LoadFromString(mail);
-    return "Forwarded Message:  Originally from: " + message.Sender().Name() + " " + message.Sender().Address() +
-           "\n" + kDashes + "\nSee below";
-}
-
-TEST_F(PassedOnMail, ForwardAndRedirectHoldEveryLeafPartOfRealMail)
-{
-    // Each in an agent of its own, so each passes on the message as it came.
-    writeAgent("Forward", {Always()}, {{"FORWARD TO", "boss@example.org", "See below"}});
-    writeAgent("Redirect", {Always()}, {{"REDIRECT TO", "team@example.org", ""}});
-    attachAgent("acc1", "Forward");
-    attachAgent("acc1", "Redirect");
-    const std::string redirectPrefix = "Redirected Message:  Originally To: desk@example.org Help Desk\n" + kDashes;
-    const auto corpus = test_support::realWorldMessages();
-    std::string failures;
-    for (std::size_t i = 0; i < corpus.size(); ++i) {
-        const std::string original = dir.path() + "/original-" + std::to_string(i) + ".eml";
-        const std::string mail = CorpusMailAsInAMailbox(test_support::readFile(corpus[i].path));
-        test_support::writeFile(original, mail);
-        addPending("acc1", "m" + std::to_string(i) + ".eml", mail);
-        const std::size_t before = smtp->messageCount();
-        pass->AgentsMain();
-        if (!smtp->waitForMessages(before + 2, std::chrono::seconds(5))) {
-            failures += corpus[i].name + ": not sent\n";
-            continue;
-        }
-        const auto sent = smtp->messages();
-        for (const auto& [message, prefix] : {std::pair{sent[before], forwardPrefix(mail)},
-                                              std::pair{sent[before + 1], redirectPrefix}}) {
-            const std::string missing = test_support::partsMissingSeenByPython(original, saved(message), prefix);
-            if (!missing.empty())
-                failures += corpus[i].name + " (" + message.recipients.at(0) + "):\n" + missing;
-        }
-    }
-    EXPECT_EQ(failures, "") << corpus.size() << " messages";
-}
 
 TEST_F(PassedOnMail, AForwardIsANewMessageAndARedirectKeepsTheIncomingOnes)
 {

@@ -123,7 +123,8 @@ TEST_F(SharedKeyRun, KilledInTheMiddleOfATransferEveryMessageIsStillFiledOnce)
     run(posta);
 
     expectEachFiledOnce(kMessages);
-    // What the killed run saved is deleted by the next one, not fetched again.
+    // What the killed run saved is deleted by the next one, once its bytes
+    // are compared with the copy's.
     const std::string log = home.log("postproc.log");
     std::size_t deleted = 0;
     for (auto at = log.find("already retrieved -- deleting it from the server"); at != std::string::npos;

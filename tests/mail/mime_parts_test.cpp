@@ -255,4 +255,15 @@ TEST(MailPartsWriting, AMessageReadOnTopOfAnotherKeepsThePartsOfBoth)
     EXPECT_EQ(again.Attachments().Items(0).FileName(), "p.png");
 }
 
+TEST(MailPartsWriting, APartWithoutFieldsIsGivenNone)
+{
+    TmsMessage message;
+    message.LoadFromString(crlf({"From: a@host", "Mime-Version: 1.0", "Content-Type: multipart/mixed; boundary=q", "",
+                                 "--q", "Content-Type: text/plain", "", "first", "--q", "", "second", "--q--"}));
+    ASSERT_EQ(message.Attachments().Count(), 1);
+    const std::string saved = message.SaveToString();
+    EXPECT_EQ(saved.find("att.0"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("--q\r\nContent-Transfer-Encoding: 7bit\r\n\r\nsecond\r\n"), std::string::npos) << saved;
+}
+
 }  // namespace

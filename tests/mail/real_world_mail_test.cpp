@@ -52,8 +52,14 @@ TEST(RealWorldMail, EveryMessageLoadsSavesAndLoadsAgainTheSame)
         TmsMessage second;
         second.LoadFromString(saved);
         EXPECT_EQ(modelOf(second), modelOf(first)) << corpus.name;
+        // Parts written as they nest are written again the same, so a copy
+        // kept here is known again by its text.
+        const std::string savedAgain = second.SaveToString();
+        if (first.PartTree()) {
+            EXPECT_EQ(savedAgain, saved) << corpus.name;
+        }
         TmsMessage third;
-        third.LoadFromString(second.SaveToString());
+        third.LoadFromString(savedAgain);
         EXPECT_EQ(modelOf(third), modelOf(second)) << corpus.name;
     }
 }
@@ -90,8 +96,7 @@ TEST(RealWorldMail, LinesPutBeforeTheTextLeaveEveryOtherPart)
         body.insert(body.begin(), {"Forwarded Message:  Originally from: Ann ann@host", std::string(50, '-')});
         const std::string written = dir.file("forwarded.eml");
         message.SaveToFile(written);
-        const std::string differences = test_support::differencesSeenByPython(
-            corpus.path, written, body[0] + "\n" + body[1]);
+        const std::string differences = test_support::differencesSeenByPython(corpus.path, written, 2);
         if (!differences.empty())
             failures += corpus.name + ":\n" + differences;
     }

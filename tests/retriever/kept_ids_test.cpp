@@ -39,6 +39,27 @@ TEST_F(KeptIdsTest, AddedIdsAreKnownToTheNextPoll)
     EXPECT_EQ(ids.FileOf(""), std::nullopt);
 }
 
+// How the server listed a message kept in a file an earlier version wrote
+// goes with its entry; a later entry for the id replaces it.
+TEST_F(KeptIdsTest, AListingKeptWithAnEntryIsReadBackUntilTheEntryChanges)
+{
+    KeptIds(path, kMailbox).Add("old", "-a@x-.eml", "1834 0123456789abcdef");
+    KeptIds(path, kMailbox).Add("new", "-b@x-.eml");
+    {
+        const KeptIds ids(path, kMailbox);
+        EXPECT_EQ(ids.FileOf("old"), "-a@x-.eml");
+        EXPECT_EQ(ids.ListingOf("old"), "1834 0123456789abcdef");
+        EXPECT_EQ(ids.ListingOf("new"), "");
+        EXPECT_EQ(ids.ListingOf("none"), "");
+    }
+    KeptIds(path, kMailbox).Add("old", "-a@x-.eml");
+    EXPECT_EQ(KeptIds(path, kMailbox).ListingOf("old"), "");
+    EXPECT_EQ(KeptIds(path, kMailbox).FileOf("old"), "-a@x-.eml");
+    // A listing that would break the line is not kept.
+    KeptIds(path, kMailbox).Add("odd", "-c@x-.eml", "1\t2");
+    EXPECT_EQ(KeptIds(path, kMailbox).FileOf("odd"), std::nullopt);
+}
+
 // Ids name messages of one mailbox only: after the account was pointed at
 // another server or login, the old list tells nothing.
 TEST_F(KeptIdsTest, TheListOfAnotherMailboxCountsAsEmpty)

@@ -17,7 +17,9 @@ protected:
     test_support::ScriptedServer server;
 };
 
-TEST_F(PassFailure, HeaderScanFailureIsLoggedAndTheSessionAborted)
+// The error leaves the pass for the application's handler, which logs it:
+// the pass adds no line of its own, so it is logged once.
+TEST_F(PassFailure, HeaderScanFailureEndsThePassAndTheSessionIsAborted)
 {
     server.send("+OK ready\r\n").reply("+OK").reply("+OK").reply("+OK 2 300").reply("+OK 1 100");
     server.reply("+OK").send("Subject: one\r\n\r\n.\r\n").reply("-ERR mailbox gone").waitForClientClose();
@@ -25,11 +27,17 @@ TEST_F(PassFailure, HeaderScanFailureIsLoggedAndTheSessionAborted)
     addAccount({.id = "acct", .name = "flaky", .popAddress = server.address()});
     addRule({"acct", "All", "A", "", "", "Y", "Y"});
 
-    EXPECT_THROW(pass->ProcessMail(), EServerError);
+    try {
+        pass->ProcessMail();
+        ADD_FAILURE() << "the pass went on";
+    } catch (const EServerError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "-ERR mailbox gone -- POP3 server " + server.address() + ", in its answer to LIST 2");
+    }
 
     ASSERT_TRUE(server.waitDone());
     EXPECT_EQ(server.lines(), (Lines{"USER tester", "PASS secret", "STAT", "LIST 1", "TOP 1 1", "LIST 2"}));
-    EXPECT_EQ(host.errors, (Lines{"-ERR mailbox gone -- POP3 server " + server.address() + ", in its answer to LIST 2"}));
+    EXPECT_TRUE(host.errors.empty()) << host.errors.front();
     EXPECT_TRUE(host.logged("Downloading Header 1 of 2 -- one"));
     EXPECT_FALSE(pop.Connected());
     EXPECT_EQ(pass->ScanPasses(), 0);
@@ -56,7 +64,7 @@ TEST_F(PassFailure, RefusedLoginEndsThePassWithoutALineOfItsOwn)
     EXPECT_FALSE(pop.Connected());
 }
 
-TEST_F(PassFailure, AFetchThatTimesOutIsLoggedWithTheServerAndStepAndTheMessageStaysOnTheServer)
+TEST_F(PassFailure, AFetchThatTimesOutNamesTheServerAndStepAndTheMessageStaysOnTheServer)
 {
     const std::string headers = "Message-ID: <a@x>\r\nSubject: one\r\n\r\n";
     server.send("+OK ready\r\n").reply("+OK").reply("+OK").reply("+OK 1 300");
@@ -70,11 +78,16 @@ TEST_F(PassFailure, AFetchThatTimesOutIsLoggedWithTheServerAndStepAndTheMessageS
     addRule({"acct", "All", "A", "", "", "Y", "Y"});
     pop.SetTimeOut(1);
 
-    EXPECT_THROW(pass->ProcessMail(), ETimedOutError);
+    try {
+        pass->ProcessMail();
+        ADD_FAILURE() << "the pass went on";
+    } catch (const ETimedOutError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Operation timed out -- POP3 server " + server.address() + ", receiving its answer to RETR 1");
+    }
 
     ASSERT_TRUE(server.waitDone());
-    EXPECT_EQ(host.errors,
-              (Lines{"Operation timed out -- POP3 server " + server.address() + ", receiving its answer to RETR 1"}));
+    EXPECT_TRUE(host.errors.empty()) << host.errors.front();
     EXPECT_EQ(server.lines().back(), "RETR 1");
     EXPECT_TRUE(pendingFiles("acct").empty());
     EXPECT_FALSE(pop.Connected());

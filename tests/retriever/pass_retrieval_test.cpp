@@ -175,7 +175,8 @@ TEST_F(PassRetrieval, FailedSaveLeavesTheMessageOnTheServer)
     EXPECT_ANY_THROW(pass->ProcessMail());
 
     EXPECT_EQ(serverSubjects(), (Names{"first", "second"}));
-    EXPECT_EQ(host.errors.size(), 1u);
+    // The application's handler logs what ended the pass; the pass adds none.
+    EXPECT_TRUE(host.errors.empty()) << host.errors.front();
     EXPECT_FALSE(pop.Connected());
 }
 
@@ -208,8 +209,9 @@ TEST_F(PassRetrieval, SecondMessageWithTheSameKeyIsSavedUnderAKeyOfItsOwn)
 
 // A poll that ends before QUIT leaves on the server what it fetched and
 // deleted. Later polls delete what the rules say to delete once its copy
-// is here, waiting or filed, without fetching it again.
-TEST_F(PassRetrieval, MessageKeptHereIsDeletedWithoutBeingFetchedAgain)
+// is here, waiting or filed; each is fetched again and compared first, as
+// its id alone may name another message.
+TEST_F(PassRetrieval, MessageKeptHereIsDeletedOnceItsBytesAreComparedAgain)
 {
     addRule({"acct1", "Copy", "A", "", "", "Y", "N"});
     server->addMessage(MailText("<waits@x>", "waits"));
@@ -236,7 +238,8 @@ TEST_F(PassRetrieval, MessageKeptHereIsDeletedWithoutBeingFetchedAgain)
 
     EXPECT_TRUE(host.errors.empty()) << host.errors.front();
     EXPECT_EQ(serverSubjects(), (Names{"copy failed"}));
-    EXPECT_FALSE(host.logged("Retreiving  1 of 5"));
+    EXPECT_TRUE(host.logged("Retreiving  1 of 5"));
+    EXPECT_EQ(pendingFiles("acct1"), (Names{"-enc@x-.eml", "-waits@x-.eml"}));
     for (int n : {1, 2, 3, 5})
         EXPECT_TRUE(host.logged("Message " + std::to_string(n) + " already retrieved -- deleting it from the server"))
             << n;

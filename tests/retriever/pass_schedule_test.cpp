@@ -121,7 +121,7 @@ TEST_F(PassSchedule, AccountWithRowsThatDoNotConvertIsSkippedAndThePassGoesOn)
     ASSERT_EQ(host.errors.size(), 3u);
     EXPECT_EQ(host.errors[0], "name notime -- '12/09/26 ' is not a valid date and time");
     EXPECT_EQ(host.errors[1], "name nointerval -- '' is not a valid integer value");
-    EXPECT_EQ(host.errors[2], "name badrule -- '50 KB' is not a valid integer value");
+    EXPECT_EQ(host.errors[2], "name badrule -- restriction Big -- '50 KB' is not a valid integer value");
     EXPECT_EQ(pass->ScanPasses(), 1);
     // The bad interval leaves the row as it was; the bad restriction is met
     // after the schedule moved on, before any session was opened.

@@ -153,7 +153,7 @@ TEST_F(PostpRun, KilledInTheMiddleOfATransferLosesNoMessage)
 
     // The kill came after RETR and DELE but before QUIT, so the server kept
     // every message. The next pass fetches the rest and deletes those that
-    // wait without fetching them again.
+    // wait once it has fetched them again and found their copies equal.
     const std::size_t waiting = home->pendingFiles("acct").size();
     ASSERT_TRUE(home->runSinglePass().exited);
     EXPECT_EQ(home->pendingFiles("acct").size(), static_cast<std::size_t>(kMessages));
@@ -161,15 +161,17 @@ TEST_F(PostpRun, KilledInTheMiddleOfATransferLosesNoMessage)
     EXPECT_EQ(occurrences(home->log(), "already retrieved -- deleting it from the server"),
               static_cast<int>(waiting));
     // The killed run's lines are in the log too: each message fetched once,
-    // and at most the one on the wire when the kill came a second time.
+    // those that waited a second time to compare them, and at most the one
+    // on the wire when the kill came once more.
     const int fetches = occurrences(home->log(), "Retreiving  ");
-    EXPECT_GE(fetches, kMessages);
-    EXPECT_LE(fetches, kMessages + 1);
+    EXPECT_GE(fetches, kMessages + static_cast<int>(waiting));
+    EXPECT_LE(fetches, kMessages + static_cast<int>(waiting) + 1);
 }
 
 // The line drops after some messages were fetched and deleted: the server
 // keeps them all (no QUIT), and the next poll deletes those it holds copies
-// of and fetches the others, each exactly once.
+// of, once they compare equal, and keeps the others, each exactly once. The
+// dropped line is one error line.
 TEST_F(PostpRun, ConnectionDroppedMidSessionTheNextPollDeletesWhatItFetched)
 {
     test_support::DovecotServer server;
@@ -183,7 +185,7 @@ TEST_F(PostpRun, ConnectionDroppedMidSessionTheNextPollDeletesWhatItFetched)
 
     ASSERT_TRUE(home->runSinglePass().exited);
     ASSERT_TRUE(proxy.dropped());
-    EXPECT_NE(home->log().find("Error-"), std::string::npos);
+    EXPECT_EQ(occurrences(home->log(), "Error-"), 1) << home->log();
     EXPECT_EQ(home->pendingFiles("acct").size(), 3u);
     EXPECT_EQ(server.messageCount(), static_cast<std::size_t>(messages));
 
@@ -191,8 +193,10 @@ TEST_F(PostpRun, ConnectionDroppedMidSessionTheNextPollDeletesWhatItFetched)
     EXPECT_EQ(server.messageCount(), 0u);
     EXPECT_EQ(home->pendingFiles("acct").size(), static_cast<std::size_t>(messages));
     EXPECT_EQ(occurrences(home->log(), "already retrieved -- deleting it from the server"), 3);
-    // 3 fetched in the dropped session, 5 in the next one.
-    EXPECT_EQ(occurrences(home->log(), "Retreiving  "), messages);
+    // 3 fetched in the dropped session; all 8 in the next one, the 3 to
+    // compare them with their copies.
+    EXPECT_EQ(occurrences(home->log(), "Retreiving  "), messages + 3);
+    EXPECT_EQ(occurrences(home->log(), "Error-"), 1);
 }
 
 // postp runs for days with its tables open: an account and a restriction

@@ -108,8 +108,14 @@ TEST(Restrictions, RowsReadFromTheTableWithTheirLetterAndYesNoInAnyCase)
     EXPECT_NE(rows[2].cond, 'A');
     EXPECT_FALSE(rows[2].fetch);
 
-    add("broken", "L", "long", "Y", "Y");
-    EXPECT_THROW(retriever::ReadRestrictions(rules), retriever::ConversionError);
+    // A number that is none names the row, among several of its kind.
+    add("Long subject", "L", "long", "Y", "Y");
+    try {
+        retriever::ReadRestrictions(rules);
+        ADD_FAILURE() << "read a length that is no number";
+    } catch (const retriever::ConversionError& error) {
+        EXPECT_EQ(std::string(error.what()), "restriction Long subject -- 'long' is not a valid integer value");
+    }
     rules.Close();
 }
 

@@ -203,7 +203,8 @@ TEST_P(SharedKeys, CutSessionFiledMeanwhileStillDeletesOnlyWhatIsKept)
 
 // A data folder from before unique ids were kept: the first message was
 // filed, both wait on the server. The filed one is recognised by its
-// copy, the other is kept under a key of its own.
+// copy, the other is kept under a key of its own, and neither is fetched
+// again while the server lists them as before.
 TEST_P(SharedKeys, CopiesFiledByAnEarlierVersionAreRecognised)
 {
     addAccountBehindRelay();
@@ -226,6 +227,11 @@ TEST_P(SharedKeys, CopiesFiledByAnEarlierVersionAreRecognised)
     EXPECT_TRUE(pendingFiles("acct").empty());
     expectEachOnceKeptOrOnTheServer(sent, 2);
     EXPECT_EQ(server->messageCount(), 2u);
+    if (GetParam()) {
+        // Once found to hold it, the earlier copy spares its fetch as well.
+        EXPECT_FALSE(host.logged("Retreiving  1 of 2"));
+        EXPECT_FALSE(host.logged("Retreiving  2 of 2"));
+    }
 }
 
 // A received row whose copy is gone cannot tell: the message stays on the

@@ -12,16 +12,13 @@ unknown charset or bytes that are no text.
       subject TEXT / from|to|cc NAME ADDRESS / text TEXT CHARSET /
       part NAME SHA256 SIZE / field NAME VALUE (every header, its name in
       lower case) / header_ascii yes|no / longest_line N / unsound FIELD
-  mail_reading.py compare ORIGINAL WRITTEN [PREFIX]
+  mail_reading.py compare ORIGINAL WRITTEN [LINES]
       one line for every value the original carries soundly that the written
       file does not carry the same, every leaf part among them (its type and
       its text as characters or its other content as bytes); nothing when
-      they agree. With PREFIX (lines put before the text, as a forward
-      does), a written text counts without those lines at its start.
-  mail_reading.py parts ORIGINAL PASSED_ON [PREFIX]
-      as compare, for the leaf parts and named parts alone: what mail
-      passed on (forwarded, redirected) lacks of the original, whose header
-      fields it changes."""
+      they agree. With LINES (lines put before the text, as a forward
+      does), a written text counts also without its first LINES lines, and
+      the addresses are not compared."""
 
 import email
 import email.errors
@@ -118,16 +115,14 @@ def leaf_of(part):
             "shown": "%d bytes" % len(data)}
 
 
-def missing_leaves(original, written, prefix):
+def missing_leaves(original, written, lines_before):
     """Every leaf of the original (type and content) the written file lacks.
-    A written text that begins with the prefix lines counts without them."""
-    left = []
+    A written text counts also without its first lines_before lines."""
+    left = [(leaf["type"], leaf["key"]) for leaf in written["leaves"]]
     for leaf in written["leaves"]:
         text = leaf.get("text")
-        if prefix and text is not None and text.startswith(prefix + "\n"):
-            left.append((leaf["type"], text_key(text[len(prefix) + 1:])))
-        else:
-            left.append((leaf["type"], leaf["key"]))
+        if lines_before and text is not None:
+            left.append((leaf["type"], text_key("\n".join(text.split("\n")[lines_before:]))))
     missing = []
     for leaf in original["leaves"]:
         if not leaf["comparable"]:
@@ -243,39 +238,28 @@ def missing_parts(original, written):
     return missing
 
 
-def part_differences(original, written, prefix):
-    if original["headers_run_into_body"]:
-        return []  # where the headers end is a matter of reading
-    differences = []
-    missing = missing_leaves(original, written, prefix)
-    if missing:
-        differences.append("leaves missing or changed: " + "; ".join(missing))
-    missing = missing_parts(original, written)
-    if missing:
-        differences.append("named parts missing: %r" % missing)
-    return differences
-
-
-def compare(original, written, prefix=""):
+def compare(original, written, lines_before=0):
     differences = []
     if original["headers_run_into_body"]:
         return differences  # where the headers end is a matter of reading
     if original["subject"]["sound"] and original["subject"]["value"] != written["subject"]["value"]:
         differences.append("subject: %r became %r" % (original["subject"]["value"], written["subject"]["value"]))
-    for field in ("from", "to", "cc"):
+    # Lines put before the text are a forward's, which has addresses of its own.
+    for field in ("from", "to", "cc") if not lines_before else ():
         before, after = original[field], written[field]
         if before["present"] and before["sound"] and before["value"] != after["value"]:
             differences.append("%s: %r became %r" % (field, before["value"], after["value"]))
-    differences += part_differences(original, written, prefix)
+    missing = missing_leaves(original, written, lines_before)
+    if missing:
+        differences.append("leaves missing or changed: " + "; ".join(missing))
+    missing = missing_parts(original, written)
+    if missing:
+        differences.append("named parts missing: %r" % missing)
     if not written["header_ascii"]:
         differences.append("a written header line is not ASCII")
     if written["longest_line"] > 998:
         differences.append("a written line has %d characters" % written["longest_line"])
-    write_lines(differences)
-
-
-def write_lines(lines):
-    out = "".join(line + "\n" for line in lines)
+    out = "".join(line + "\n" for line in differences)
     sys.stdout.buffer.write(out.encode("utf-8", "backslashreplace"))
 
 
@@ -283,9 +267,4 @@ if __name__ == "__main__":
     if sys.argv[1] == "show":
         show(reading(sys.argv[2]))
     else:
-        prefix = comparable_text(sys.argv[4]) if len(sys.argv) > 4 else ""
-        original, written = reading(sys.argv[2]), reading(sys.argv[3])
-        if sys.argv[1] == "parts":
-            write_lines(part_differences(original, written, prefix))
-        else:
-            compare(original, written, prefix)
+        compare(reading(sys.argv[2]), reading(sys.argv[3]), int(sys.argv[4]) if len(sys.argv) > 4 else 0)

@@ -42,13 +42,6 @@ std::vector<std::string> fieldsOf(const std::string& line)
     return fields;
 }
 
-std::string compared(const std::string& mode, const std::string& original, const std::string& written,
-                     const std::string& textPrefix)
-{
-    return run(mode + " " + shellQuoted(original) + " " + shellQuoted(written) +
-               (textPrefix.empty() ? "" : " " + shellQuoted(textPrefix)));
-}
-
 }  // namespace
 
 PythonMailReading readMailWithPython(const std::string& path)
@@ -88,16 +81,9 @@ std::string fieldOf(const PythonMailReading& reading, const std::string& name)
     return {};
 }
 
-std::string differencesSeenByPython(const std::string& original, const std::string& written,
-                                    const std::string& textPrefix)
+std::string differencesSeenByPython(const std::string& original, const std::string& written, int linesBefore)
 {
-    return compared("compare", original, written, textPrefix);
-}
-
-std::string partsMissingSeenByPython(const std::string& original, const std::string& passedOn,
-                                     const std::string& textPrefix)
-{
-    return compared("parts", original, passedOn, textPrefix);
+    return run("compare " + shellQuoted(original) + " " + shellQuoted(written) + " " + std::to_string(linesBefore));
 }
 
 }  // namespace test_support

@@ -42,14 +42,8 @@ std::string fieldOf(const PythonMailReading& reading, const std::string& name);
 // does not read the same from the written file, and for a written header
 // line that is not ASCII or a written line longer than 998 characters;
 // empty when they agree.
-// With a text prefix (lines a forward puts before the text, separated by
-// "\n"), a written text counts without those lines at its start.
-std::string differencesSeenByPython(const std::string& original, const std::string& written,
-                                    const std::string& textPrefix = "");
-// As differencesSeenByPython, for the leaf parts and named parts alone:
-// what mail passed on (forwarded, redirected) lacks of the original, whose
-// header fields it changes.
-std::string partsMissingSeenByPython(const std::string& original, const std::string& passedOn,
-                                     const std::string& textPrefix = "");
+// With lines put before the text (as a forward does), a written text counts
+// also without that many first lines, and addresses are not compared.
+std::string differencesSeenByPython(const std::string& original, const std::string& written, int linesBefore = 0);
 
 }  // namespace test_support

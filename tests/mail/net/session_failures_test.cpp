@@ -178,6 +178,16 @@ std::vector<SessionCase> popCases()
     return cases;
 }
 
+// The client of the scripted mailbox.
+void logInTo(TmsRemotePOP& pop, const ScriptedServer& server, int timeOut)
+{
+    pop.SetWinsockLoaded(true);
+    pop.SetServer(server.address());
+    pop.UserName = "tester";
+    pop.Password = "secret";
+    pop.SetTimeOut(timeOut);
+}
+
 class Pop3SessionFailure : public ::testing::TestWithParam<SessionCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Steps, Pop3SessionFailure, ::testing::ValuesIn(popCases()),
@@ -190,11 +200,7 @@ TEST_P(Pop3SessionFailure, NamesTheServerAndTheStep)
     script(server, popSession(), failure, "-ERR not now");
     server.start();
     TmsRemotePOP pop;
-    pop.SetWinsockLoaded(true);
-    pop.SetServer(server.address());
-    pop.UserName = "tester";
-    pop.Password = "secret";
-    pop.SetTimeOut(1);
+    logInTo(pop, server, 1);
     pop.KeepConnected = true;
     pop.OnUserMessageSave = [](TagSocket&, int, std::stringstream&) {};
     const std::string text = failureOf(
@@ -210,6 +216,28 @@ TEST_P(Pop3SessionFailure, NamesTheServerAndTheStep)
     const std::string shown = failing.command == "PASS secret" ? "PASS" : failing.command;
     EXPECT_EQ(text, faultText(failure.fault, "-ERR not now") + " -- POP3 server " + server.address() + ", " +
                         stepText(failing, failure.fault, shown));
+}
+
+// "-ERR" alone after PASS (a server that cannot open the mailbox answers so)
+// says what the server did, not that a password was wrong; elsewhere a bare
+// refusal is named as any other.
+TEST(Pop3BareRefusal, AfterPassSaysTheServerRefusedWithoutAReason)
+{
+    for (const auto& [step, reply] : {std::pair<std::size_t, std::string>{2, "-ERR"}, {2, "-ERR  "}, {1, "-ERR"}}) {
+        ScriptedServer server;
+        script(server, popSession(), {"bare", step, Fault::Refuses}, reply);
+        server.start();
+        TmsRemotePOP pop;
+        logInTo(pop, server, 2);
+        const std::string text = failureOf([&] { pop.Connect(); }, Fault::Refuses);
+        const std::string name = "POP3 server " + server.address();
+        if (step == 2)
+            EXPECT_EQ(text, name + " refused the log-in or the mailbox without giving a reason "
+                                   "(\"-ERR\" alone in its answer to PASS)");
+        else
+            EXPECT_EQ(text, "-ERR -- " + name + ", in its answer to USER tester");
+        EXPECT_EQ(text.find("secret"), std::string::npos);
+    }
 }
 
 const std::vector<Exchange>& smtpSession()

@@ -201,10 +201,24 @@ bool TmsCustomDecoder::readLine(std::string_view& line)
 
 void TmsCustomDecoder::readHeaderBlock(TmsHeaders& headers)
 {
+    // A line that is neither a field nor its continuation is the first line
+    // of the text, its blank line missing, as other readers take it. A
+    // mailbox's "From " line leading the block is the envelope, no field:
+    // kept, it would stand amid the fields of the message written again.
     headers.Clear();
     std::string_view line;
-    while (readLine(line) && !line.empty())
+    bool first = true;
+    while (readLine(line) && !line.empty()) {
+        const bool envelope = first && line.starts_with("From ");
+        first = false;
+        if (envelope)
+            continue;
+        if (!isHeaderLine(line)) {
+            lines_.Seek(lineStart_);
+            break;
+        }
         headers.Add(std::string(line));
+    }
 }
 
 void TmsCustomDecoder::Decode()

@@ -278,29 +278,33 @@ TEST(MailReaderHeaders, DuplicatesAreNotMultipliedBySaving)
     EXPECT_EQ(message.Headers().GetFieldList("Subject").size(), 1u);
 }
 
-TEST(MailReaderHeaders, LinesWithoutColonStayWithTheirFieldThroughSaving)
+TEST(MailReaderHeaders, ALineThatIsNoFieldStartsTheText)
 {
-    // Sloppy folding without a blank: the lookups read "c@host" as part of
-    // To, so it must not outlive To and join whatever the writer puts last.
-    // A stray line before the first field belongs to no field at all.
+    // Sloppy folding without a blank ends the header block where other
+    // readers end it: the line and all after it are the text, so nothing
+    // of it is lost into a field, and saving keeps it so.
     TmsMessage message;
-    message.LoadFromString(crlf({"stray@host", "From: a@host", "To: b@host,", "c@host", "Subject: s",
-                                 "Cc: d@host", " e@host", "X-Mailer: m", "", "body"}));
-    ASSERT_EQ(message.Recipients().Count(), 2);
-    ASSERT_EQ(message.CC().Count(), 2);
+    message.LoadFromString(crlf({"From: a@host", "To: b@host,", "c@host", "Subject: s", "", "body"}));
     for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(message.Recipients().Count(), 1);
+        EXPECT_EQ(message.Subject(), "");
+        const std::vector<std::string> body(message.Body().begin(), message.Body().end());
+        EXPECT_EQ(body, (std::vector<std::string>{"c@host", "Subject: s", "", "body"}));
         TmsMessage again;
         saveAndReload(message, again);
         message.Clear();
         message.Assign(again);
     }
-    EXPECT_EQ(message.Recipients().Count(), 2);
-    EXPECT_EQ(message.CC().Count(), 2);
-    const std::string text = message.SaveToString();
-    EXPECT_EQ(message.Headers().lines(), (std::vector<std::string>{"X-Mailer: m"}));
-    EXPECT_EQ(text.substr(0, text.find("Subject:")),
-              crlf({"From:      <a@host>", "To:        <b@host>,", "           <c@host>", "CC:        <d@host>,",
-                    "           <e@host>", "X-Mailer: m"}));
+}
+
+TEST(MailReaderHeaders, AMailboxEnvelopeLineIsNoField)
+{
+    TmsMessage message;
+    message.LoadFromString(crlf({"From a@host  Fri Nov 26 21:40:36 2004", "From: a@host", "X-Mailer: m",
+                                 "Subject: s", "", "body"}));
+    EXPECT_EQ(message.Subject(), "s");
+    EXPECT_EQ(message.Headers().lines(), (std::vector<std::string>{"From: a@host", "X-Mailer: m", "Subject: s"}));
+    EXPECT_EQ(message.SaveToString().find("From a@host"), std::string::npos);
 }
 
 TEST(MailReaderHeaders, AwkwardDisplayNamesRoundTrip)

@@ -25,6 +25,7 @@ import email.errors
 import email.header
 import hashlib
 import re
+import subprocess
 import sys
 from email import policy
 
@@ -91,47 +92,103 @@ def text_key(text):
     return "text:" + hashlib.sha256(text.encode()).hexdigest()
 
 
+def comparable_bytes(data):
+    """Bytes of a text as comparable_text takes its characters."""
+    lines = data.replace(b"\r\n", b"\n").replace(b"\r", b"\n").split(b"\n")
+    return b"\n".join(line.rstrip(b" \t") for line in lines).rstrip(b"\n")
+
+
+def windows_1252_bytes(text):
+    """The bytes a text is the Windows-1252 reading of (the five bytes that
+    code page leaves out read as the same code points), or None."""
+    out = bytearray()
+    for c in text:
+        try:
+            out += c.encode("cp1252")
+        except UnicodeEncodeError:
+            if ord(c) > 0xFF:
+                return None
+            out.append(ord(c))
+    return bytes(out)
+
+
+def iconv_text(part):
+    """A text in a charset Python does not know, read by the system's iconv
+    (glibc knows far more charsets); None when that cannot read it either."""
+    payload = part.get_payload(decode=True)
+    charset = part.get_content_charset()
+    if not isinstance(payload, bytes) or not charset or not re.fullmatch(r"[A-Za-z0-9._:+-]+", charset):
+        return None
+    result = subprocess.run(["iconv", "-f", charset, "-t", "UTF-8"], input=payload, capture_output=True)
+    return result.stdout.decode("utf-8") if result.returncode == 0 else None
+
+
+def raw_key(data):
+    return "raw:" + hashlib.sha256(data).hexdigest()
+
+
 def leaf_of(part):
     """One leaf part as a reader shows it: its type, and its text as
-    characters or its other content as bytes. Empty leaves and text that
-    is not sound are left out of comparisons."""
+    characters or its other content as bytes. A text Python cannot read as
+    characters (no charset, an unknown one, bytes that are not of its
+    charset) is compared by its bytes: a written text holds them when it is
+    those bytes, or their Windows-1252 reading. Empty leaves carry nothing
+    to lose."""
     kind = part.get_content_type()
     if part.get_content_maintype() == "text":
         try:
             text = part.get_content()
+        except LookupError:
+            text = iconv_text(part)
         except Exception:
             text = None
         if isinstance(text, str) and sound_text(text):
             text = comparable_text(text)
+            alias = windows_1252_bytes(text)
             return {"type": kind, "key": text_key(text), "comparable": bool(text.strip()), "shown": text[:80],
-                    "text": text}
-        return {"type": kind, "key": None, "comparable": False, "shown": ""}
+                    "text": text, "bytes": alias, "aliases": [raw_key(alias)] if alias is not None else []}
+        payload = part.get_payload(decode=True)
+        data = comparable_bytes(payload if isinstance(payload, bytes) else b"")
+        return {"type": kind, "key": raw_key(data), "comparable": bool(data.strip()),
+                "shown": "%d bytes of text" % len(data), "bytes": data, "aliases": []}
     payload = part.get_payload(decode=True)
     data = payload if isinstance(payload, bytes) else b""
     coding = str(part.get("content-transfer-encoding", "")).strip().lower()
     if coding not in ("base64", "quoted-printable"):
         data = normalized(data)  # lines sent as they are end as the carrier's do
     return {"type": kind, "key": "bytes:" + hashlib.sha256(data).hexdigest(), "comparable": bool(data),
-            "shown": "%d bytes" % len(data)}
+            "shown": "%d bytes" % len(data), "aliases": []}
 
 
-def missing_leaves(original, written, lines_before):
+def missing_leaves(original, written, lines_before, within=False):
     """Every leaf of the original (type and content) the written file lacks.
-    A written text counts also without its first lines_before lines."""
-    left = [(leaf["type"], leaf["key"]) for leaf in written["leaves"]]
+    A written text counts also without its first lines_before lines; with
+    `within`, a text counts when it stands anywhere in a written text (a
+    forward's body follows lines of its own)."""
+    left = []
     for leaf in written["leaves"]:
+        keys = [leaf["key"]] + leaf["aliases"]
         text = leaf.get("text")
         if lines_before and text is not None:
-            left.append((leaf["type"], text_key("\n".join(text.split("\n")[lines_before:]))))
+            rest = "\n".join(text.split("\n")[lines_before:])
+            keys.append(text_key(rest))
+            alias = windows_1252_bytes(rest)
+            if alias is not None:
+                keys.append(raw_key(alias))
+        left.append({"type": leaf["type"], "keys": keys, "text": text, "bytes": leaf.get("bytes")})
     missing = []
     for leaf in original["leaves"]:
         if not leaf["comparable"]:
             continue
-        key = (leaf["type"], leaf["key"])
-        if key in left:
-            left.remove(key)
+        match = next((w for w in left if w["type"] == leaf["type"] and leaf["key"] in w["keys"]), None)
+        if match is None and within and leaf.get("text") is not None:
+            match = next((w for w in left if w["text"] is not None and leaf["text"] in w["text"]), None)
+        if match is None and within and leaf.get("text") is None and leaf.get("bytes"):
+            match = next((w for w in left if w["bytes"] is not None and leaf["bytes"] in w["bytes"]), None)
+        if match is not None:
+            left.remove(match)
         else:
-            same_content = [kind for kind, content in left if content == leaf["key"]]
+            same_content = [w["type"] for w in left if leaf["key"] in w["keys"]]
             found = (" (written as %s)" % ", ".join(same_content)) if same_content else ""
             missing.append("%s %r%s" % (leaf["type"], leaf["shown"], found))
     return missing
@@ -159,7 +216,6 @@ def reading(path):
         "text": None,
         "parts": [],
         "leaves": [leaf_of(part) for part in leaf_parts(msg)],
-        "headers_run_into_body": any(isinstance(d, email.errors.MissingHeaderBodySeparatorDefect) for d in msg.defects),
         "fields": [[key.lower(), " ".join(str(value).split())] for key, value in msg.items()],
         "header_ascii": all(b < 128 for b in head),
         "longest_line": max((len(line.rstrip(b"\r")) for line in raw.split(b"\n")), default=0),
@@ -240,8 +296,6 @@ def missing_parts(original, written):
 
 def compare(original, written, lines_before=0):
     differences = []
-    if original["headers_run_into_body"]:
-        return differences  # where the headers end is a matter of reading
     if original["subject"]["sound"] and original["subject"]["value"] != written["subject"]["value"]:
         differences.append("subject: %r became %r" % (original["subject"]["value"], written["subject"]["value"]))
     # Lines put before the text are a forward's, which has addresses of its own.

@@ -39,6 +39,7 @@ void AgentWork::BeforeOpenTables()
     frmMain_.DM().Apollo("ApolloAReceived").SysProp(shell::TDM::kEngineProperty, 0);
     const shell::ProcessorState& state = frmMain_.State();
     pass_->SetFolders(state.MessagesFolder, state.AgentsFolder, platform::ProgramDir());
+    pass_->SetTemplatesFolder(state.TemplatesFolder);
 }
 
 void AgentWork::Pass()

@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "agents/core/agent_host.h"
@@ -71,6 +72,8 @@ public:
     // Folders as the settings file gives them; the program folder holds
     // "temp/" for the copies handed to launched programs.
     void SetFolders(std::string messagesFolder, std::string agentsFolder, std::string programFolder);
+    // Where a reply template given by its bare name lies.
+    void SetTemplatesFolder(std::string templatesFolder) { templatesFolder_ = std::move(templatesFolder); }
 
     TmsSMTP& agentSMTP() { return agentSMTP_; }
     TagRas& agRas1() { return *agRas1_; }
@@ -126,9 +129,12 @@ private:
     // Logs the line unless this pass logged it already: a broken agent met
     // for every message or account is said once.
     void sayOnce(const std::string& line);
-    // The template's bytes, read again only when the file changed; none
-    // when it cannot be read.
-    std::optional<std::string> templateText(const std::string& path);
+    // The template file an action names: a bare name lies in the
+    // templates folder.
+    std::string templatePath(const std::string& name) const;
+    // The template's bytes, read again only when the file changed. Throws
+    // platform::FileError when it cannot be read.
+    std::string templateText(const std::string& path);
 
     // Filing.
     bool alreadyFiled(const std::string& key, const std::string& fileName);
@@ -144,23 +150,26 @@ private:
     // Actions; those answering a Boolean answer false when the agent's
     // remaining actions are to be skipped.
     void runActions(TmsMessage& incoming, const std::vector<store::AgentAction>& actions);
-    bool autoReply(const std::string& templateFile);
+    void autoReply(const std::string& templateFile);
     // Sender, recipient, header and merge codes of the loaded reply template.
     void mergeReply(TmsMessage& out);
+    // The log line and history row of a reply not sent: `row` says why.
+    void replyNotSent(const std::string& logLine, const std::string& row);
     void forwardTo(TmsMessage& message, const std::string& address, const std::string& text);
     void redirectTo(TmsMessage& message, const std::string& address, const std::string& text);
     void launchProgram(TmsMessage& message, const std::string& command);
     void playSound(const std::string& file);
     bool delayAgent(const std::string& seconds);
     // Sends the message; the history row `historyText` is written only once
-    // the server has accepted it.
-    void send(TmsMessage& message, const std::string& historyText);
+    // the server has accepted it. A failure is logged and recorded as
+    // `action` (what went to whom) not sent, with the reason.
+    void send(TmsMessage& message, const std::string& historyText, const std::string& action);
     void log(const std::string& text, int level = 0) { host_.SendtoLog(text, level); }
     TDateTime now() const;
 
     AgentHost& host_;
     AgentTables tables_;
-    std::string messagesFolder_, agentsFolder_, programFolder_;
+    std::string messagesFolder_, agentsFolder_, programFolder_, templatesFolder_;
 
     std::unique_ptr<TagRas> agRas1_;
     TmsSMTP agentSMTP_;

@@ -93,13 +93,12 @@ bool isMailSystemAddress(std::string_view address)
     return mail::equalsNoCase(local, "mailer-daemon") || mail::equalsNoCase(local, "postmaster");
 }
 
-// "Name: value" on one line, the value cut short on a character boundary.
-std::string mark(std::string_view name, std::string_view value)
+}  // namespace
+
+std::string FieldMark(std::string_view name, std::string_view value)
 {
     return std::string(name) + ": " + mail::blankControlBreaks(retriever::CutToFieldWidth(value, kMarkValueLimit));
 }
-
-}  // namespace
 
 std::string AutomaticMailMark(const TmsMessage& message)
 {
@@ -107,23 +106,23 @@ std::string AutomaticMailMark(const TmsMessage& message)
     const std::string submitted = headers.GetFieldValue("Auto-Submitted");
     const std::string keyword = autoSubmittedKeyword(submitted);
     if (!keyword.empty() && keyword != "no")
-        return mark("Auto-Submitted", submitted);
+        return FieldMark("Auto-Submitted", submitted);
 
     const std::string ours = headers.GetFieldValue("X-TarselAuto-Reply");
     if (mail::equalsNoCase(trimmed(withoutComments(ours)), "true"))
-        return mark("X-TarselAuto-Reply", ours);
+        return FieldMark("X-TarselAuto-Reply", ours);
 
     // Only the first: the one the delivering server put on top.
     const std::string returnPath = headers.GetFieldValue("Return-Path");
     const std::string address = returnPathAddress(returnPath);
     const bool nullPath = address.empty() && returnPath.find('<') != std::string::npos;
     if (nullPath || isMailSystemAddress(address))
-        return mark("Return-Path", returnPath);
+        return FieldMark("Return-Path", returnPath);
 
     const std::string from = headers.GetFieldValue("From");
     if (!trimmed(from).empty() && (message.Sender().Address().empty() ||
                                    isMailSystemAddress(message.Sender().Address())))
-        return mark("From", from);
+        return FieldMark("From", from);
     return {};
 }
 

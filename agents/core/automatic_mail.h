@@ -5,6 +5,7 @@
 // automatic reply goes to it (RFC 3834).
 
 #include <string>
+#include <string_view>
 
 #include "mail/message.h"
 
@@ -17,5 +18,9 @@ namespace agents {
 // address ("From: <>"); and mail from "MAILER-DAEMON" or "postmaster",
 // by its From or its Return-Path.
 std::string AutomaticMailMark(const TmsMessage& message);
+
+// "Name: value" on one line, the value cut short on a character boundary:
+// how the log and the history quote the field a reply was held back for.
+std::string FieldMark(std::string_view name, std::string_view value);
 
 }  // namespace agents

@@ -1,10 +1,13 @@
 // The actions that send mail through the account's SMTP server: the
 // automatic reply built from a template, forward and redirect.
 #include <exception>
+#include <optional>
 
 #include "agents/core/agent_pass.h"
 #include "agents/core/automatic_mail.h"
+#include "agents/core/reply_address.h"
 #include "agents/merge/merge_codes.h"
+#include "mail/headers.h"
 #include "mail/mail_error.h"
 #include "mail/new_message_fields.h"
 #include "platform/error.h"
@@ -42,17 +45,27 @@ void removeEveryField(TmsHeaders& headers, const char* name)
         headers.RemoveField(name);
 }
 
-// A reply is a message of its own, marked as automatic so that other
-// responders leave it unanswered. A template saved from a received mail
-// must not lend it that mail's date and id.
-void markAsNewAutomaticReply(TmsHeaders& headers, const std::string& accountAddress)
+// A message the account sends as its own gets a date and an id of its own:
+// a server that already has the id of the mail it was made from may drop
+// it as a copy.
+void markAsNewMessage(TmsHeaders& headers, const std::string& accountAddress)
 {
-    for (const char* name : {"X-TarselAuto-Reply", "Auto-Submitted", "Date", "Message-ID"})
-        removeEveryField(headers, name);
-    headers.Add("X-TarselAuto-Reply: True");
-    headers.Add("Auto-Submitted: auto-replied");
+    removeEveryField(headers, "Date");
+    removeEveryField(headers, "Message-ID");
     headers.Add("Date: " + mail::MailDateNow());
     headers.Add("Message-ID: " + mail::NewMessageId(accountAddress));
+}
+
+// A reply is marked as automatic so that other responders leave it
+// unanswered. A template saved from a received mail must not lend it that
+// mail's date and id.
+void markAsNewAutomaticReply(TmsHeaders& headers, const std::string& accountAddress)
+{
+    removeEveryField(headers, "X-TarselAuto-Reply");
+    removeEveryField(headers, "Auto-Submitted");
+    headers.Add("X-TarselAuto-Reply: True");
+    headers.Add("Auto-Submitted: auto-replied");
+    markAsNewMessage(headers, accountAddress);
 }
 
 }  // namespace
@@ -66,47 +79,68 @@ const TmsMessage& AgentPass::replySource()
     return replySource_;
 }
 
-bool AgentPass::autoReply(const std::string& templateFile)
+void AgentPass::autoReply(const std::string& templateFile)
 {
     TmsMessage& out = currentoutmailmessage_;
     out.Clear();
-    const std::optional<std::string> text = templateText(templateFile);
-    if (!text) {
-        host_.Beep();
-        log("Unable to load outgoing mail message for auto-reply -- " + templateFile);
-        return false;
-    }
+    const std::string path = templatePath(templateFile);
+    // A template that cannot be loaded costs this reply only: the agent's
+    // other actions still run.
+    std::string unloadable;
     try {
-        out.LoadFromString(*text);
-    } catch (const mail::EMailError&) {
+        out.LoadFromString(templateText(path));
+    } catch (const platform::FileError& error) {
+        unloadable = error.what();
+    } catch (const mail::EMailError& error) {
+        unloadable = path + ": " + error.what();
+    }
+    if (!unloadable.empty()) {
         host_.Beep();
-        log("Unable to load outgoing mail message for auto-reply -- " + templateFile);
-        return false;
+        replyNotSent("Unable to load outgoing mail message for auto-reply -- " + unloadable,
+                     "AutoReply Not Sent, template not loaded: " + unloadable);
+        return;
     }
     // Answering automatic mail makes mail loops: no reply, the rest of the
     // agent's actions still run.
     const TmsMessage& incoming = replySource();
     const std::string automatic = AutomaticMailMark(incoming);
     if (!automatic.empty()) {
-        out.Clear();
-        log("Agent not Auto-Replying to automatic mail, " + automatic + " Subject: " + incoming.Subject());
-        AddAgentEntry(messageId_, "AutoReply Not Sent, automatic mail: " + automatic);
-        return true;
+        replyNotSent("Agent not Auto-Replying to automatic mail, " + automatic + " Subject: " + incoming.Subject(),
+                     "AutoReply Not Sent, automatic mail: " + automatic);
+        return;
     }
-    // The reply will be sent: the server makes its greeting while the
-    // reply is merged.
+    // A reply that will likely be sent: the server makes its greeting while
+    // the reply is merged.
     agentSMTP_.SetServer(account_.smtp);
-    agentSMTP_.ConnectAhead();
+    if (IsMailAddress(incoming.Sender().Address()))
+        agentSMTP_.ConnectAhead();
     try {
         mergeReply(out);
     } catch (...) {
         agentSMTP_.Close();
         throw;
     }
+    // A sender that is a name alone, or a merged To line that holds no
+    // address, leaves nobody to answer.
+    const std::string to = out.Recipients().Items(0).Address();
+    if (!IsMailAddress(to)) {
+        agentSMTP_.Close();
+        const std::string field = toOverride_.empty() ? FieldMark("From", incoming.Headers().GetFieldValue("From"))
+                                                      : FieldMark("To", toOverride_);
+        replyNotSent("Agent not Auto-Replying, no address to reply to, " + field + " Subject: " + incoming.Subject(),
+                     "AutoReply Not Sent, no address: " + field);
+        return;
+    }
     const std::string subject = out.Subject();
     log("Agent Auto-Replying with " + subject);
-    send(out, "AutoReply Generated, SUBJECT: " + subject);
-    return true;
+    send(out, "AutoReply Generated, SUBJECT: " + subject, "AutoReply to: " + to);
+}
+
+void AgentPass::replyNotSent(const std::string& logLine, const std::string& row)
+{
+    currentoutmailmessage_.Clear();
+    log(logLine);
+    AddAgentEntry(messageId_, row);
 }
 
 void AgentPass::mergeReply(TmsMessage& out)
@@ -127,21 +161,22 @@ void AgentPass::mergeReply(TmsMessage& out)
     }
 }
 
-std::optional<std::string> AgentPass::templateText(const std::string& path)
+std::string AgentPass::templatePath(const std::string& name) const
+{
+    if (name.find('/') != std::string::npos || templatesFolder_.empty())
+        return name;
+    return templatesFolder_ + name;
+}
+
+std::string AgentPass::templateText(const std::string& path)
 {
     const std::optional<FileStamp> stamp = StampOf(path);
-    if (!stamp)
-        return std::nullopt;
-    if (template_.path == path && template_.stamp == *stamp)
+    if (stamp && template_.path == path && template_.stamp == *stamp)
         return template_.bytes;
     template_ = {};
-    std::string bytes;
-    try {
-        bytes = platform::ReadWholeFile(path);
-    } catch (const platform::FileError&) {
-        return std::nullopt;
-    }
-    if (IsSettled(*stamp))
+    // A file that is missing or no regular file says why when it is read.
+    std::string bytes = platform::ReadWholeFile(path);
+    if (stamp && IsSettled(*stamp))
         template_ = {path, *stamp, bytes};
     return bytes;
 }
@@ -153,6 +188,7 @@ void AgentPass::forwardTo(TmsMessage& message, const std::string& address, const
         insertBodyLine(message, text);
     sendOnlyTo(message, address);
     message.Headers().Add("X-TarselForward: True");
+    markAsNewMessage(message.Headers(), account_.address);
     const std::string name = message.Sender().Name();
     const std::string from = message.Sender().Address();
     message.Sender().SetName(account_.node);
@@ -160,7 +196,7 @@ void AgentPass::forwardTo(TmsMessage& message, const std::string& address, const
     insertBodyLine(message, kDashes);
     insertBodyLine(message, "Forwarded Message:  Originally from: " + name + " " + from);
     log("Agent Forwarding " + message.Subject());
-    send(message, "Message Forwarded to: " + address);
+    send(message, "Message Forwarded to: " + address, "Message Forwarded to: " + address);
 }
 
 void AgentPass::redirectTo(TmsMessage& message, const std::string& address, const std::string& text)
@@ -173,10 +209,17 @@ void AgentPass::redirectTo(TmsMessage& message, const std::string& address, cons
     insertBodyLine(message, kDashes);
     insertBodyLine(message, "Redirected Message:  Originally To: " + account_.address + " " + account_.node);
     log("Agent redirecting " + message.Subject());
-    send(message, "Message Redirected to: " + address);
+    // The mail is passed on as it came, From, Date and Message-ID included;
+    // the envelope names the account that passes it on.
+    struct EnvelopeSender {
+        TmsSMTP& smtp;
+        ~EnvelopeSender() { smtp.SetEnvelopeSender({}); }
+    } envelope{agentSMTP_};
+    agentSMTP_.SetEnvelopeSender(account_.address);
+    send(message, "Message Redirected to: " + address, "Message Redirected to: " + address);
 }
 
-void AgentPass::send(TmsMessage& message, const std::string& historyText)
+void AgentPass::send(TmsMessage& message, const std::string& historyText, const std::string& action)
 {
     const std::string subject = message.Subject();
     agentSMTP_.SetServer(account_.smtp);
@@ -194,6 +237,7 @@ void AgentPass::send(TmsMessage& message, const std::string& historyText)
             rowFailure = std::current_exception();
         }
     };
+    std::optional<std::string> failure;
     try {
         agentSMTP_.SendMail();
     } catch (const std::bad_alloc&) {
@@ -201,13 +245,19 @@ void AgentPass::send(TmsMessage& message, const std::string& historyText)
         throw;
     } catch (const std::exception& error) {
         // A farewell that fails after the server took the mail is no failure to send.
-        if (!accepted)
-            log("ERROR -- Could not send outgoing mail " + std::string(error.what()) + " Subject: " + subject);
+        if (!accepted) {
+            log("ERROR -- Could not send outgoing mail " + std::string(error.what()) + " Subject: " + subject +
+                " -- " + action);
+            failure = TmsSMTP::FailureReason(error);
+        }
     }
     agentSMTP_.OnMailSent = nullptr;
     agentSMTP_.SetMailMessage(nullptr);
     if (rowFailure)
         std::rethrow_exception(rowFailure);
+    // Nothing is sent again later: the history says what did not go.
+    if (failure)
+        AddAgentEntry(messageId_, action + " -- not sent: " + mail::blankControlBreaks(*failure));
 }
 
 }  // namespace agents

@@ -47,8 +47,7 @@ void AgentPass::runActions(TmsMessage& incoming, const std::vector<store::AgentA
     for (const store::AgentAction& action : actions) {
         const std::string name = UpperCase(action.name);
         if (name == kAutoReply) {
-            if (!autoReply(action.parameter))
-                return;
+            autoReply(action.parameter);
         } else if (name == kCloseTarsel) {
             AddAgentEntry(messageId_, "Close Tarsel");
             host_.CloseApplication();

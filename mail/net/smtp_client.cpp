@@ -57,6 +57,13 @@ void forEachRecipient(const TmsMessage& message, Visit visit)
             visit(list->Items(i).Address());
 }
 
+bool hasRecipient(const TmsMessage& message)
+{
+    bool found = false;
+    forEachRecipient(message, [&found](const std::string& address) { found = found || !address.empty(); });
+    return found;
+}
+
 }  // namespace
 
 TmsSMTP::TmsSMTP()
@@ -134,8 +141,13 @@ void TmsSMTP::CheckAddresses() const
             throw EMessageError("Invalid character (line break or zero byte) in the address \"" +
                                 visible(address) + "\"");
     };
-    check(message_->Sender().Address());
+    check(MailFrom());
     forEachRecipient(*message_, check);
+}
+
+const std::string& TmsSMTP::MailFrom() const
+{
+    return envelopeSender_.empty() ? message_->Sender().Address() : envelopeSender_;
 }
 
 void TmsSMTP::Send()
@@ -143,7 +155,12 @@ void TmsSMTP::Send()
     CheckNotBusy();
     if (message_ == nullptr)
         RaiseError(mail::kMailMessageRequired);
-    message_->Validate();
+    // Mail sent under an envelope sender of its own needs no sender of its
+    // own (a message passed on as it came may have none), only recipients.
+    if (envelopeSender_.empty())
+        message_->Validate();
+    else if (!hasRecipient(*message_))
+        throw EMessageError(mail::kRecipientRequired);
     CheckAddresses();
     // Nameless: a kill in the middle of the exchange leaves no file behind.
     if (fitsInMemory(*message_))
@@ -191,7 +208,7 @@ void TmsSMTP::SendEnvelope()
 {
     if (OnSending)
         OnSending(*this);
-    const std::string& sender = message_->Sender().Address();
+    const std::string& sender = MailFrom();
     if (!sender.empty()) {
         Command("MAIL FROM:<" + sender + ">");
         Expect(250);
@@ -216,6 +233,13 @@ void TmsSMTP::SendData()
                    mail::net::DotStuffer::terminator());
     SetStep(Step::Answer, "the message");
     Expect(250);
+}
+
+std::string TmsSMTP::FailureReason(const std::exception& error)
+{
+    const std::string text = error.what();
+    const auto where = text.rfind(" -- SMTP server ");
+    return where == std::string::npos ? text : text.substr(0, where);
 }
 
 void TmsSMTP::SendMail()

@@ -11,6 +11,7 @@ struct ProcessorState {
     std::string CurrentNodeID;       // UNIQUE_ID of the account in work
     std::string MessagesFolder;      // folder settings as stored
     std::string AgentsFolder;
+    std::string TemplatesFolder;     // posta: reply templates given by bare name
     std::string DatabaseFolder;
     bool DebugMode = false;  // posta: debug lines are logged
 };

@@ -46,6 +46,7 @@ void TfrmMain::FormCreate(const std::vector<std::string>& args)
         SendtoLog(notice);
     state_.MessagesFolder = folders.messages;
     state_.AgentsFolder = folders.agents;
+    state_.TemplatesFolder = folders.templates;
     state_.DatabaseFolder = folders.database;
     store::CreateProcessorFolders(folders);
     RemoveLeftoverMailTemps(folders.messages, start);

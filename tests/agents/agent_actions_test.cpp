@@ -144,15 +144,44 @@ TEST_F(AgentActionsTest, ReplyFieldInToLineRedirectsTheReply)
     EXPECT_EQ(smtp->messages().at(0).recipients, std::vector<std::string>{"other@example.org"});
 }
 
-TEST_F(AgentActionsTest, MissingTemplateSkipsTheRestAndFilesTheMessage)
+// A template that cannot be loaded (missing, a folder) is a reply not
+// sent, said with the reason; the agent's other actions still run.
+TEST_F(AgentActionsTest, ATemplateThatCannotBeLoadedIsRecordedAndTheOtherActionsRun)
 {
-    runAgent({{"AUTO-REPLY", dir.path() + "/none.eml", ""}, {"PLAY SOUND", "x.wav", ""}},
+    const std::string missing = dir.path() + "/none.eml";
+    const std::string folder = dir.path() + "/folder.eml";
+    platform::ForceDirectories(folder);
+    runAgent({{"AUTO-REPLY", missing, ""},
+              {"AUTO-REPLY", folder, ""},
+              {"REDIRECT TO", "boss@example.org", ""},
+              {"PLAY SOUND", "x.wav", ""}},
              MailText("<in-3@x>", "s"));
-    EXPECT_EQ(host.beeps, 1);
-    EXPECT_TRUE(host.logged("Unable to load outgoing mail message for auto-reply -- " + dir.path() + "/none.eml"));
-    EXPECT_TRUE(host.sounds.empty());
-    EXPECT_TRUE(historyTexts().empty());
+    EXPECT_EQ(host.beeps, 2);
+    const std::string noFile = "Cannot open file " + missing + ": No such file or directory";
+    const std::string aFolder = "Unable to read " + folder + ": Is a directory";
+    EXPECT_TRUE(host.logged("Unable to load outgoing mail message for auto-reply -- " + noFile));
+    EXPECT_TRUE(host.logged("Unable to load outgoing mail message for auto-reply -- " + aFolder));
+    EXPECT_EQ(historyTexts(), (std::vector<std::string>{"AutoReply Not Sent, template not loaded: " + noFile,
+                                                        "AutoReply Not Sent, template not loaded: " + aFolder,
+                                                        "Message Redirected to: boss@example.org",
+                                                        "Played Sound: x.wav"}));
+    ASSERT_TRUE(smtp->waitForMessages(1));
+    EXPECT_EQ(smtp->messages().at(0).recipients, std::vector<std::string>{"boss@example.org"});
+    EXPECT_EQ(host.sounds, std::vector<std::string>{"x.wav"});
     EXPECT_TRUE(pendingFiles("acc1").empty());
+}
+
+// "Reply with:" may hold the name of a file of the templates folder.
+TEST_F(AgentActionsTest, ABareTemplateNameIsLookedUpInTheTemplatesFolder)
+{
+    const std::string templates = dir.path() + "/templates/";
+    platform::ForceDirectories(templates);
+    test_support::writeFile(templates + "Preisliste.eml", "From: x@y\r\nSubject: Preisliste\r\n\r\nAnbei.\r\n");
+    pass->SetTemplatesFolder(templates);
+    runAgent({{"AUTO-REPLY", "Preisliste.eml", ""}}, MailText("<in-11@x>", "Preise?"));
+    ASSERT_TRUE(smtp->waitForMessages(1));
+    EXPECT_TRUE(has(smtp->messages().at(0).data, "Anbei."));
+    EXPECT_EQ(historyTexts(), std::vector<std::string>{"AutoReply Generated, SUBJECT: Preisliste"});
 }
 
 TEST_F(AgentActionsTest, ForwardThenReply)
@@ -221,7 +250,7 @@ TEST_F(AgentActionsTest, RedirectKeepsTheSenderAndSendsOnlyToTheAddress)
              MailText("<in-6@x>", "Lead", {"Call me."}, "Cc: carol@example.org\r\nBcc: dave@example.org\r\n"));
     ASSERT_TRUE(smtp->waitForMessages(1));
     const auto sent = smtp->messages().at(0);
-    EXPECT_EQ(sent.mailFrom, "ann@example.org");
+    EXPECT_EQ(sent.mailFrom, "desk@example.org");
     EXPECT_EQ(sent.recipients, std::vector<std::string>{"boss@example.org"});
     EXPECT_TRUE(has(sent.data, "X-TarselRedirect: True\r\n"));
     const auto lines = bodyLines(sent.data);
@@ -237,9 +266,12 @@ TEST_F(AgentActionsTest, RefusedSendIsLoggedAndTheNextActionFollows)
     runAgent({{"FORWARD TO", "refused@example.org", ""}, {"PLAY SOUND", "after.wav", ""}},
              MailText("<in-7@x>", "Nope"));
     EXPECT_TRUE(host.logged("ERROR -- Could not send outgoing mail 550 5.1.1 Recipient refused -- SMTP server " +
-                            smtp->address() + ", in its answer to RCPT TO:<refused@example.org> Subject: Nope"));
+                            smtp->address() + ", in its answer to RCPT TO:<refused@example.org> Subject: Nope" +
+                            " -- Message Forwarded to: refused@example.org"));
     // No history row claims a forward that never left.
-    EXPECT_EQ(historyTexts(), (std::vector<std::string>{"Played Sound: after.wav"}));
+    EXPECT_EQ(historyTexts(), (std::vector<std::string>{"Message Forwarded to: refused@example.org -- not sent: "
+                                                        "550 5.1.1 Recipient refused",
+                                                        "Played Sound: after.wav"}));
     EXPECT_EQ(receivedRows().size(), 1u);
     EXPECT_TRUE(pendingFiles("acc1").empty());
 }
@@ -456,11 +488,14 @@ TEST_F(AgentSendFaults, ASilentServerIsNamedWithTheStepItWasWaitedForAndTheMessa
     pass->AgentsMain();
 
     EXPECT_TRUE(host.logged("ERROR -- Could not send outgoing mail Operation timed out -- SMTP server " +
-                            server.address() + ", waiting for its greeting Subject: Quiet"));
+                            server.address() + ", waiting for its greeting Subject: Quiet" +
+                            " -- Message Forwarded to: boss@example.org"));
     EXPECT_EQ(host.sounds, std::vector<std::string>{"x.wav"});
     EXPECT_EQ(receivedRows().size(), 1u);
     EXPECT_TRUE(pendingFiles("acc1").empty());
-    EXPECT_TRUE(historyTexts().size() == 1u && historyTexts()[0] == "Played Sound: x.wav");
+    EXPECT_EQ(historyTexts(), (std::vector<std::string>{"Message Forwarded to: boss@example.org -- not sent: "
+                                                        "Operation timed out",
+                                                        "Played Sound: x.wav"}));
     server.waitDone();
 }
 

@@ -58,16 +58,8 @@ print('auto-submitted', m['Auto-Submitted'])
 print('x-reply', m['X-TarselAuto-Reply'])
 )";
 
-class AutoReply : public AgentFixture {
+class AutoReply : public SmtpAgentFixture {
 protected:
-    void SetUp() override
-    {
-        if (!SmtpServer::available())
-            GTEST_SKIP() << "aiosmtpd not available";
-        smtp = std::make_unique<SmtpServer>();
-        addAccount("acc1", smtp->address());
-    }
-
     std::string writeTemplate(const std::string& text)
     {
         const std::string path = dir.path() + "/reply.eml";
@@ -98,7 +90,6 @@ protected:
         return found;
     }
 
-    std::unique_ptr<SmtpServer> smtp;
     int reads = 0;
 };
 
@@ -215,6 +206,41 @@ TEST_F(AutoReply, AutomaticMailIsFiledWithItsOtherActionsButNoReply)
     EXPECT_TRUE(pendingFiles("acc1").empty());
 }
 
+// A From that holds a name and no address ("=?koi8-r?...?=" decoding to a
+// name), and a merged To line that holds no address, leave nobody to
+// answer: no reply, one log line and one history row say so, and the
+// agent's other actions run. A To line that finds an address still
+// answers a sender given by name alone.
+TEST_F(AutoReply, ANameWithoutAnAddressGetsNoReply)
+{
+    const std::string name = "Рекреативное агентство";
+    const std::string nameOnly = "From: =?koi8-r?b?8sXL0sXB1MnXzs/FIMHHxc7U09TXzw==?=\r\n";
+    replyAndPlay(writeTemplate("From: x@y\r\nTo: <<REPLYFIELD~EMAIL>>\r\nSubject: Thanks\r\n\r\nThanks.\r\n"));
+    addPending("acc1", "a.eml", mailOf({"name only", nameOnly, ""}, 1));
+    addPending("acc1", "b.eml",
+               mailOf({"no address in To", "From: Ann <ann@example.org>\r\n", ""}, 2) + "EMAIL=Ann Lee\r\n");
+    addPending("acc1", "c.eml", mailOf({"name and To", nameOnly, ""}, 3) + "EMAIL=carol@example.org\r\n");
+    pass->AgentsMain();
+
+    ASSERT_TRUE(smtp->waitForMessages(1));
+    EXPECT_EQ(smtp->messageCount(), 1u);
+    EXPECT_EQ(smtp->messages().at(0).recipients, std::vector<std::string>{"carol@example.org"});
+    std::map<std::string, std::string> rows;
+    for (const HistoryRow& row : historyRows())
+        if (row.action.rfind("AutoReply", 0) == 0)
+            rows[row.messageId] = row.action;
+    EXPECT_EQ(rows, (std::map<std::string, std::string>{
+                        {"<kind-1@example.org>", "AutoReply Not Sent, no address: From: " + name},
+                        {"<kind-2@example.org>", "AutoReply Not Sent, no address: To: Ann Lee"},
+                        {"<kind-3@example.org>", "AutoReply Generated, SUBJECT: Thanks"}}));
+    EXPECT_TRUE(host.logged("Agent not Auto-Replying, no address to reply to, From: " + name +
+                            " Subject: Kind name only"));
+    EXPECT_TRUE(host.logged("Agent not Auto-Replying, no address to reply to, To: Ann Lee"
+                            " Subject: Kind no address in To"));
+    EXPECT_EQ(host.sounds.size(), 3u);
+    EXPECT_EQ(receivedRows().size(), 3u);
+}
+
 // A reply made after a forward still judges the mail as it came, not as
 // the forward left it (the forward puts the account in as its sender).
 TEST_F(AutoReply, AForwardBeforeTheReplyDoesNotHideABounce)
@@ -234,16 +260,6 @@ TEST_F(AutoReply, AForwardBeforeTheReplyDoesNotHideABounce)
                                                         "MAILER-DAEMON@mx.example.net"}));
 }
 
-// The corpus mail as a mailbox holds it: without the "From " line that
-// separates mail in an mbox file.
-std::string asInAMailbox(const std::string& text)
-{
-    if (text.rfind("From ", 0) != 0)
-        return text;
-    const auto end = text.find('\n');
-    return end == std::string::npos ? std::string() : text.substr(end + 1);
-}
-
 // A bounce is sent from the null address (RFC 5321), and the server that
 // delivers it writes that on top. The corpus was collected after mailing
 // lists had passed the bounces on, with their return path rewritten, so
@@ -254,7 +270,7 @@ TEST_F(AutoReply, RealWorldBouncesAsDeliveredGetNoReply)
     replyAndPlay(writeTemplate(kSimpleTemplate));
     for (const auto& bounce : bounces) {
         const std::string file = bounce.name.substr(bounce.name.find('/') + 1) + ".eml";
-        addPending("acc1", file, "Return-Path: <>\r\n" + asInAMailbox(test_support::readFile(bounce.path)));
+        addPending("acc1", file, "Return-Path: <>\r\n" + CorpusMailAsInAMailbox(test_support::readFile(bounce.path)));
     }
     pass->AgentsMain();
 
@@ -300,7 +316,7 @@ TEST_F(AutoReply, RealWorldBouncesThatShowTheirMarkGetNoReply)
     test_support::TempDir corpus("corpus");
     for (const auto& bounce : test_support::realWorldBounces())
         test_support::writeFile(corpus.file(bounce.name.substr(bounce.name.find('/') + 1)),
-                                asInAMailbox(test_support::readFile(bounce.path)));
+                                CorpusMailAsInAMailbox(test_support::readFile(bounce.path)));
     const auto marks = reportLines(runPython(kCorpusMarks, dir.path() + "/marks.py", corpus.path()));
     replyAndPlay(writeTemplate(kSimpleTemplate));
 

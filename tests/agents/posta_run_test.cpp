@@ -210,6 +210,27 @@ TEST_F(PostaRun, OnItsTimerRepliesGoOutThroughTheSmtpServer)
     EXPECT_FALSE(has(home.log("agentproc.log"), "Could not send outgoing mail"));
 }
 
+// "Reply with:" holding a bare name finds the file in the templates folder
+// the settings give (here the default one, beside the program).
+TEST_F(PostaRun, AReplyTemplateGivenByItsBareNameIsFoundInTheTemplatesFolder)
+{
+    if (!test_support::SmtpServer::available())
+        GTEST_SKIP() << "aiosmtpd is not installed";
+    test_support::SmtpServer smtp;
+    home.addAccount({"acct", "Desk", "desk@example.org", "", smtp.address()});
+    const std::string templates = home.folder() + "/home/templates/";
+    platform::ForceDirectories(templates);
+    test_support::writeFile(templates + "Preisliste.eml", "From: x@y\r\nSubject: Preisliste\r\n\r\nAnbei.\r\n");
+    home.writeAgent("Replier", {Always()}, {{"AUTO-REPLY", "Preisliste.eml", ""}});
+    home.attachAgent("acct", "Replier");
+    home.addPending("acct", "a.eml", MailText("<a@x>", "Preise?"));
+
+    ASSERT_TRUE(home.run(posta).exited);
+    ASSERT_TRUE(smtp.waitForMessages(1));
+    EXPECT_TRUE(has(smtp.messages().at(0).data, "Anbei."));
+    EXPECT_EQ(home.rows(store::kActionsTable, {"ACTION"}), Rows{{"AutoReply Generated, SUBJECT: Preisliste"}});
+}
+
 TEST_F(PostaRun, KilledInTheMiddleOfAPassLosesNoMessage)
 {
     constexpr int kMessages = 200;

@@ -301,6 +301,49 @@ TEST_F(NetSmtpTest, ServerAndMessageAreCheckedBeforeTheEnvelope)
     EXPECT_EQ(server.lines().back(), "QUIT");
 }
 
+// Mail passed on for someone else goes out with an envelope sender of its
+// own: MAIL FROM names it, the message's From stays, and a message without
+// a sender address needs none. Recipients are still required, and a
+// refusal's reason reads without the words that say where it came.
+TEST_F(NetSmtpTest, AnEnvelopeSenderOfItsOwnStandsInMailFrom)
+{
+    if (!SmtpServer::available())
+        GTEST_SKIP() << "aiosmtpd is not installed";
+    SmtpServer server({"refused@example.com"});
+    smtp.SetServer(server.address());
+    smtp.SetEnvelopeSender("desk@example.org");
+    smtp.SendMail();
+    TmsMessage noSender;
+    noSender.Recipients().AddAddress("to@example.com", "");
+    noSender.Body() = {"Passed on."};
+    smtp.SetMailMessage(&noSender);
+    smtp.SendMail();
+
+    ASSERT_TRUE(server.waitForMessages(2));
+    const auto got = server.messages();
+    EXPECT_EQ(got[0].mailFrom, "desk@example.org");
+    EXPECT_NE(got[0].data.find("<sender@example.com>"), std::string::npos);
+    EXPECT_EQ(got[1].mailFrom, "desk@example.org");
+
+    TmsMessage nobody;
+    smtp.SetMailMessage(&nobody);
+    try {
+        smtp.SendMail();
+        FAIL();
+    } catch (const EMessageError& error) {
+        EXPECT_STREQ(error.what(), "At least one Recipient, CC or BCC must be entered");
+    }
+    noSender.Recipients().Clear();
+    noSender.Recipients().AddAddress("refused@example.com", "");
+    smtp.SetMailMessage(&noSender);
+    try {
+        smtp.SendMail();
+        FAIL();
+    } catch (const EServerError& error) {
+        EXPECT_EQ(TmsSMTP::FailureReason(error), "550 5.1.1 Recipient refused");
+    }
+}
+
 // SendMail's QUIT leaves with the data's answer, before OnMailSent runs; the
 // log-out only reads its answer, so each session sends one QUIT, and a
 // refused farewell is still reported after the mail was taken.

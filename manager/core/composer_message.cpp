@@ -73,6 +73,42 @@ TmsHeaders mergeCodeFields(const TmsHeaders& headers)
     return kept;
 }
 
+// The attachment of the opened message that a listed entry still is: one
+// listed under its name whose file holds the bytes it was read with. Each
+// item of the opened message answers one entry at most.
+const TmsAttItem* openedItem(const TmsAttList& opened, const std::string& name, const std::string& bytes,
+                             std::vector<bool>& taken)
+{
+    for (int i = 0; i < opened.Count(); ++i) {
+        const TmsAttItem& item = opened.Items(i);
+        const auto index = static_cast<std::size_t>(i);
+        if (!taken[index] && item.FileName() == name && item.Contents() == bytes) {
+            taken[index] = true;
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+// The draft's attachments, each file read now. An attachment of the opened
+// message that the user left as it was keeps its item (its declared type
+// and its place among the parts the writer keeps); a file from disk is
+// typed by its name.
+TmsAttList listedAttachments(const ComposerDraft& draft, const TmsAttList& opened)
+{
+    TmsAttList attachments;
+    std::vector<bool> taken(static_cast<std::size_t>(opened.Count()), false);
+    for (const ComposerAttachment& entry : draft.attachments) {
+        TmsAttItem& item = attachments.AddFile(entry.path);
+        const std::string name = entry.name.empty() ? mail::fileNamePart(entry.path) : entry.name;
+        if (const TmsAttItem* kept = openedItem(opened, name, item.Contents(), taken))
+            item.Assign(*kept);
+        else
+            item.SetFileName(AttachmentHeaderName(name));
+    }
+    return attachments;
+}
+
 }  // namespace
 
 std::string OneHeaderLine(const std::string& text)
@@ -93,14 +129,17 @@ std::string AttachmentHeaderName(const std::string& name)
 void PopulateTMessageObject(TmsMessage& message, const ComposerDraft& draft, const TmsMessage& loaded)
 {
     // The files first: a missing one fails the save before anything changes.
-    TmsAttList attachments;
-    for (const ComposerAttachment& entry : draft.attachments) {
-        TmsAttItem& item = attachments.AddFile(entry.path);
-        item.SetFileName(AttachmentHeaderName(entry.name.empty() ? mail::fileNamePart(entry.path) : entry.name));
-    }
+    const TmsAttList attachments = listedAttachments(draft, loaded.Attachments());
 
     message.Clear();
-    message.SetContentType("text/plain");
+    // A mail read as one text keeps the type of its text (an HTML mail's
+    // source stays HTML); the composer writes plain text otherwise.
+    const std::string& textType = loaded.StoredContentType();
+    message.SetContentType(textType.rfind("text/", 0) == 0 ? textType : "text/plain");
+    // The parts as they nest in the opened message: the writer keeps those
+    // the message still holds, the body where it stood, and puts what was
+    // added after them.
+    message.SetPartTree(loaded.PartTree());
     if (draft.mailToSend) {
         message.Recipients().Assign(loaded.Recipients());
         message.CC().Assign(loaded.CC());

@@ -2,8 +2,8 @@
 // What the composer writes into its message when it saves or previews: the
 // window's sender, subject, body and attachments, and of the message as it
 // was opened only what the window cannot show but the template needs: its
-// lines holding merge codes, and its sender when the opener gave none (an
-// outbox message keeps all it had).
+// lines holding merge codes, its sender when the opener gave none, and how
+// its parts nest (an outbox message keeps all it had).
 
 #include <string>
 #include <vector>
@@ -39,9 +39,13 @@ std::string AttachmentHeaderName(const std::string& name);
 // Rebuilds `message` from the draft and from `loaded` (the message as it
 // was opened; an empty one for a new template): no recipients, copies or
 // other fields of `loaded` but those holding merge codes, unless the draft
-// is mail to send. Every attachment file is read now: one that can no
-// longer be read throws mail::EInOutError naming it, and the message is
-// left as it was.
+// is mail to send. The parts of `loaded` stay as they nest, with their own
+// fields: the body where it stood, and every attachment still listed under
+// its name whose file still holds the bytes it was read with; attachments
+// no longer listed are gone, files from disk go after the rest, typed by
+// their names. Every attachment file is read now: one that can no longer
+// be read throws mail::EInOutError naming it, and the message is left as
+// it was.
 void PopulateTMessageObject(TmsMessage& message, const ComposerDraft& draft, const TmsMessage& loaded);
 
 }  // namespace manager

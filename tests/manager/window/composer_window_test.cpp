@@ -16,9 +16,12 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <sstream>
 
 #include "agents/merge/merge_codes.h"
 #include "mail/message.h"
+#include "tests/support/mail_corpus.h"
+#include "tests/support/python_mail_reading.h"
 #include "manager/dialogs/tfrm_message.h"
 #include "manager/dialogs/tfrm_update_field.h"
 #include "ui_tfrm_message.h"
@@ -317,6 +320,44 @@ TEST_F(Composer, AReceivedMailOpenedAndSavedKeepsNoToDateOrMessageId)
     EXPECT_TRUE(has(python, "attachment terms.bin 4\n")) << python;
     EXPECT_TRUE(has(python, "Hello there.")) << python;
     window->close();
+}
+
+std::string withoutCarriageReturns(const std::string& path)
+{
+    std::string text = test_support::readFile(path);
+    std::erase(text, '\r');
+    return text;
+}
+
+// What the signature of a signed mail covers: its parts up to the signature.
+std::string signedText(const std::string& path)
+{
+    const std::string text = withoutCarriageReturns(path);
+    const std::size_t first = text.find("\n--") + 1;
+    return text.substr(first, text.find("-----BEGIN PGP SIGNATURE") - first);
+}
+
+// The mail of every mail program, opened, shown and saved without a
+// change: its text goes through the body editor and its attachments
+// through the window's folder, and every part is still there; a signed
+// one keeps its signed text as it came.
+TEST_F(Composer, AMailOpenedAndSavedThroughTheWindowKeepsEveryPart)
+{
+    std::string failures;
+    for (const test_support::CorpusMessage& corpus : test_support::programMessages()) {
+        TfrmMessage* window = openTemplate(corpus.path);
+        const std::string saved = templates() + std::filesystem::path(corpus.path).filename().string();
+        chosenFiles = {saved};
+        EXPECT_TRUE(window->SaveAs1Click()) << corpus.name;
+        std::istringstream lines(test_support::differencesSeenByPython(corpus.path, saved));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("to: ", 0) != 0 && line.rfind("cc: ", 0) != 0)  // a template has no recipients
+                failures += corpus.name + ": " + line + "\n";
+        if (corpus.name == "programs/pgp_signed.eml" && !has(withoutCarriageReturns(saved), signedText(corpus.path)))
+            failures += corpus.name + ": the signed text changed\n";
+        window->close();
+    }
+    EXPECT_EQ(failures, "");
 }
 
 TEST_F(Composer, TwoComposersEachKeepTheirOwnSubjectAndMessage)

@@ -76,6 +76,9 @@ public:
 
 private:
     uint32_t appendRow(const std::string& record, bool blank, bool keepLock);
+    void skipBy(int32_t count);
+    void keepPlaceUnlessMoved(const std::string& stoodAt);
+    [[noreturn]] static void throwStepBack(const OpenTag& t);
 
     struct Position {
         uint32_t recNo = 0;

@@ -113,10 +113,6 @@ private:
     void notify(TDataEvent event, TField* field = nullptr);
     void fire(const Event& event) { if (event) event(*this); }
     void takeRecord(std::string record);
-    // A step of Next or Prior; a walk that takes more steps than the table
-    // has records goes round in a damaged index and ends with an error.
-    void countStep();
-    [[noreturn]] void throwEndlessWalk();
     bool landOn(std::string record);
     void becomeEmpty();
     bool fetchFirst();
@@ -155,10 +151,6 @@ private:
     std::string edit_;          // the record being edited or inserted
     bool modified_ = false;
     int32_t recNo_ = 0;
-    // Steps since the walk last started (First, Last, a settle or a find),
-    // and the record count they were last checked against.
-    int64_t walkSteps_ = 0;
-    int64_t walkLimit_ = 0;
     bool bof_ = true;
     bool eof_ = true;
     std::vector<TDataSource*> dataSources_;

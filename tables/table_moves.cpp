@@ -16,25 +16,6 @@ void TTable::takeRecord(std::string record) {
     recNo_ = recNo;
 }
 
-void TTable::countStep() {
-    if (++walkSteps_ <= walkLimit_) return;
-    // Records are appended meanwhile: the count is read again before the
-    // walk is taken for one that goes round.
-    tables::selectArea(cursor_);
-    walkLimit_ = int64_t{sx_RecCount()} + 1;
-    if (walkSteps_ > walkLimit_) throwEndlessWalk();
-}
-
-void TTable::throwEndlessWalk() {
-    tables::selectArea(cursor_);
-    const int order = sx_IndexOrd();
-    const std::string tag = order != 0 ? sx_TagName(order) : std::string();
-    const std::string path = order != 0 ? sx_IndexName(order) : FilePath();
-    const std::string reason = order != 0 ? "index damaged: a walk in tag " + tag + " does not end"
-                                          : "table damaged: a walk does not end";
-    throw EDBEngineError(tables::kMoveFailed, tables::EngineFault{tables::kMoveFailed, path, reason});
-}
-
 void TTable::becomeEmpty() {
     check(cursors().InitRecord(cursor_, record_));
     recNo_ = 0;
@@ -42,7 +23,6 @@ void TTable::becomeEmpty() {
 }
 
 bool TTable::fetchFirst() {
-    walkSteps_ = 0;
     check(cursors().SetToBegin(cursor_));
     std::string record;
     const tables::DBIResult rc = cursors().GetNextRecord(cursor_, false, &record, nullptr);
@@ -78,7 +58,6 @@ void TTable::Next() {
         return;
     }
     check(rc);
-    countStep();
     takeRecord(std::move(record));
     bof_ = false;
     notify(deDataSetScroll);
@@ -98,7 +77,6 @@ void TTable::Prior() {
         return;
     }
     check(rc);
-    countStep();
     takeRecord(std::move(record));
     eof_ = false;
     notify(deDataSetScroll);
@@ -108,7 +86,6 @@ void TTable::Prior() {
 void TTable::Last() {
     requireActive();
     CheckBrowseMode();
-    walkSteps_ = 0;
     check(cursors().SetToEnd(cursor_));
     std::string record;
     const tables::DBIResult rc = cursors().GetPriorRecord(cursor_, false, &record, nullptr);
@@ -141,7 +118,6 @@ void TTable::positionEngine() {
 // Stays on recNo when it is still visible, else takes the next visible
 // record, else the previous one, else the table is empty.
 void TTable::settleOn(int32_t recNo) {
-    walkSteps_ = 0;
     std::string record;
     if (recNo > 0) {
         check(cursors().SetToBookMark(cursor_, recNo));
@@ -172,7 +148,6 @@ void TTable::settleOn(int32_t recNo) {
 // a deletion can hide it, and only then is it looked for by walking the
 // order (the engine stands on it after the write).
 void TTable::settleOnPosted(int32_t recNo) {
-    walkSteps_ = 0;
     std::string record;
     if (!filtered_ && postedKeyInRange() &&
         cursors().GetPostedRecord(cursor_, recNo, &record) == kOk) {
@@ -225,7 +200,6 @@ bool TTable::Locate(const std::string& fieldName, const std::string& value, bool
 
 // A found record becomes the current one, as a scroll to it would.
 bool TTable::landOn(std::string record) {
-    walkSteps_ = 0;
     takeRecord(std::move(record));
     bof_ = eof_ = false;
     notify(deDataSetScroll);

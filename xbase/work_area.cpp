@@ -437,8 +437,9 @@ void WorkArea::go(uint32_t recNo) {
 
 // Going back to the record the area stands on, whose row no longer gives
 // the key of the entry it was reached by: when the order holds the row
-// under its new key, another program moved it there (its key may lag its
-// row for a moment while that program writes them). Otherwise the row and
+// under its new key and no longer under the old one, another program moved
+// it there (its key may lag its row for a moment while that program writes
+// them). Otherwise the row and
 // its entry disagree, a damaged index or table: the area keeps its place,
 // so that a walk goes on after that entry instead of going round, unless
 // the row lies outside the scope its entry is in (a range would hand out a
@@ -447,18 +448,21 @@ void WorkArea::keepPlaceUnlessMoved(const std::string& stoodAt) {
     const OpenTag* t = activeTag();
     if (!t) return;
     for (int look = 0;; ++look) {
-        if (t->index->holds(t->spec.name, IndexEntry{posKey_, recNo_})) return;
-        if (look == kRowKeyLooks) break;
+        const auto held = t->index->holdsEach({{t->spec.name, IndexEntry{posKey_, recNo_}},
+                                               {t->spec.name, IndexEntry{stoodAt, recNo_}}});
+        if (held[0] && !held[1]) return;
+        if (held[0] || look == kRowKeyLooks) break;   // held twice: no move explains that
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         settle(Position{recNo_, {}}, table_->dbf().readRecord(recNo_));
         if (posKey_ == stoodAt) return;
     }
     if (scopeSide(posKey_) != 0 && scopeSide(stoodAt) == 0) {
         const std::string& path = t->index->path();
-        throw XbaseError(kErrBadTable,
-                         "record " + std::to_string(recNo_) + " does not have its key in tag " + t->spec.name + " of " + path,
-                         FileFault{path, "index damaged: record " + std::to_string(recNo_) +
-                                             " does not have its key in tag " + t->spec.name});
+        const std::string what = "record " + std::to_string(recNo_) + " does not have its key in tag " + t->spec.name;
+        // The walk ends here: its loop until Eof stops.
+        setPhantom();
+        bof_ = eof_ = true;
+        throw XbaseError(kErrBadTable, what + " of " + path, FileFault{path, "index damaged: " + what});
     }
     posKey_ = stoodAt;
 }

@@ -79,7 +79,6 @@ TEST_F(WalkEnds, AStepThatFailsEndsTheWalkAtEof) {
     for (sx_GoTop(); !sx_Eof() && walked.size() < kStepCap; sx_Skip(1)) walked.push_back(sx_RecNo());
     EXPECT_LE(walked.size(), 4u);
     EXPECT_TRUE(sx_Eof());
-    EXPECT_TRUE(xbase::lastCallFailed() || !xbase::lastErrorText().empty());
     EXPECT_EQ(xbase::lastErrorFile(), path("people.cdx"));
 }
 

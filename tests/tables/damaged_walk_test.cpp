@@ -112,3 +112,27 @@ TEST_F(TablesDamagedWalk, ALeafLinkingNowhereEndsTheWalkNamingTheIndex) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TablesDamagedWalk, ADetailWhoseIndexLostItsTagNamesItselfAndTheTag) {
+    // The tag's name in the index's directory (the last key of its page,
+    // stored at the page's end), one letter changed.
+    const std::string cdx = folder + "rules.cdx";
+    const std::string bytes = test_support::readFile(cdx);
+    std::string::size_type at = bytes.find("LINK_ID");
+    while (at != std::string::npos && (at + 7) % 512 != 0) at = bytes.find("LINK_ID", at + 1);
+    ASSERT_NE(at, std::string::npos);
+    patch(cdx, static_cast<long>(at + 6), "E");
+    nodes.Open();
+    try {
+        rules.Open();
+        ADD_FAILURE() << "opened without its range";
+    } catch (const EDBEngineError& error) {
+        EXPECT_EQ(error.FilePath(), folder + "rules.dbf");
+        EXPECT_EQ(std::string(error.what()),
+                  "Table engine. Error : 10757 -- rules.dbf in " + folder + ": index damaged: no tag LINK_ID");
+    }
+}
+
+}  // namespace

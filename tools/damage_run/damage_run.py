@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""damage_run.py BIN_DIR WORK [--cases N] [--post32 N] [--limit SECONDS]
+"""damage_run.py BIN_DIR WORK [--cases N] [--post32 N] [--limit SECONDS] [--sweep]
 
 Makes a data folder with the tools in BIN_DIR (tarsel-mkdata, then
 tarsel-demo-setup, and a message waiting), then damages one byte of one
@@ -39,6 +39,30 @@ def cases(data, count, rng):
         offset = rng.randrange(min(size, 1024)) if rng.random() < 0.6 else rng.randrange(size)
         out.append((name, offset, rng.choice([0x01, 0x10, 0x20, 0x80, 0xFF])))
     return out
+
+def sweep(data, count, rng):
+    """Where one byte does most: table headers and first rows, index leaf
+    and directory headers, memo headers; a shuffled share of them."""
+    out = []
+    for name in sorted(os.listdir(data)):
+        path = os.path.join(data, name)
+        size = os.path.getsize(path)
+        if size == 0:
+            continue
+        low = name.lower()
+        if low.endswith(".dbf"):
+            with open(path, "rb") as f:
+                head = f.read(12)
+            header, record = head[8] | head[9] << 8, head[10] | head[11] << 8
+            offsets = list(range(0, 32)) + list(range(header, min(size, header + 3 * record), 3))
+        elif low.endswith(".cdx"):
+            offsets = [o for page in range(1024, size, 512) for o in range(page, page + 24)]
+            offsets += list(range(1024 + 400, 1536))
+        else:
+            offsets = list(range(0, min(size, 16)))
+        out += [(name, o, m) for o in offsets if o < size for m in (0x01, 0x20)]
+    rng.shuffle(out)
+    return out[:count]
 
 def cpu_ticks(pid):
     try:
@@ -81,6 +105,7 @@ def main():
     a.add_argument("bin_dir"); a.add_argument("work")
     a.add_argument("--cases", type=int, default=200); a.add_argument("--post32", type=int, default=0)
     a.add_argument("--limit", type=float, default=15); a.add_argument("--seed", type=int, default=37)
+    a.add_argument("--sweep", action="store_true", help="damage the bytes that matter most, not random ones")
     o = a.parse_args()
     rng = random.Random(o.seed)
     shutil.rmtree(o.work, ignore_errors=True)
@@ -89,7 +114,8 @@ def main():
     programs = [("postp", ["/SINGLEPASS"], "postproc.log", False), ("posta", ["/SINGLEPASS"], "agentproc.log", False)]
     figures = {}
     hangs = []
-    for n, (name, offset, mask) in enumerate(cases(clean + "/home/data", o.cases, rng)):
+    chosen = (sweep if o.sweep else cases)(clean + "/home/data", o.cases, rng)
+    for n, (name, offset, mask) in enumerate(chosen):
         for prog, args, log, waits in programs + ([("post32", [], None, True)] if n < o.post32 else []):
             root = o.work + "/case"
             shutil.rmtree(root, ignore_errors=True)

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "xbase/date_input.h"
 #include "xbase/engine_errors.h"
@@ -439,23 +439,26 @@ void WorkArea::go(uint32_t recNo) {
 // the key of the entry it was reached by: when the order holds the row
 // under its new key and no longer under the old one, another program moved
 // it there (its key may lag its row for a moment while that program writes
-// them). Otherwise the row and
-// its entry disagree, a damaged index or table: the area keeps its place,
-// so that a walk goes on after that entry instead of going round, unless
-// the row lies outside the scope its entry is in (a range would hand out a
-// row that is not its own).
+// them). Otherwise the row and its entry disagree, a damaged index or
+// table: the area keeps its place, so that a walk goes on after that entry
+// instead of going round, unless the row lies outside the scope its entry
+// is in (a range would hand out a row that is not its own).
 void WorkArea::keepPlaceUnlessMoved(const std::string& stoodAt) {
     const OpenTag* t = activeTag();
     if (!t) return;
+    // Once rows are seen to disagree for good, a walk over the damage is
+    // not slowed down by waiting at every row.
+    const int looks = rowsDisagree_ ? 0 : kRowKeyLooks;
     for (int look = 0;; ++look) {
         const auto held = t->index->holdsEach({{t->spec.name, IndexEntry{posKey_, recNo_}},
                                                {t->spec.name, IndexEntry{stoodAt, recNo_}}});
         if (held[0] && !held[1]) return;
-        if (held[0] || look == kRowKeyLooks) break;   // held twice: no move explains that
+        if (held[0] || look == looks) break;   // held twice: no move explains that
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         settle(Position{recNo_, {}}, table_->dbf().readRecord(recNo_));
         if (posKey_ == stoodAt) return;
     }
+    rowsDisagree_ = true;
     if (scopeSide(posKey_) != 0 && scopeSide(stoodAt) == 0) {
         const std::string& path = t->index->path();
         const std::string what = "record " + std::to_string(recNo_) + " does not have its key in tag " + t->spec.name;

@@ -140,6 +140,8 @@ private:
     // writes replace are the blank record's placeholders, so unique tags need
     // not look for another holder of them.
     uint32_t freshAppend_ = 0;
+    // A row was found to disagree with its entry for good (damage).
+    bool rowsDisagree_ = false;
 };
 
 }  // namespace xbase

@@ -64,6 +64,12 @@ TEST_F(DamagedFolderRun, PostaWithAnAgentsIndexLeafPointingNowhere)
     expectPostaNames("Agents.cdx");
 }
 
+TEST_F(DamagedFolderRun, PostaWithAnAgentsIndexLeafMisread)
+{
+    ASSERT_TRUE(folder.changeByte("Agents.cdx", 4117, 0x05, 0x25));
+    expectPostaNames("Agents.cdx");
+}
+
 TEST_F(DamagedFolderRun, PostpWithRestrictionRowsZeroed)
 {
     folder.addRestriction("Large mail");
@@ -87,6 +93,12 @@ TEST_F(DamagedFolderRun, PostpWithARestrictionRowOfAnotherAccount)
 TEST_F(DamagedFolderRun, Post32WithAFolderRowOfAnotherOrganisation)
 {
     ASSERT_TRUE(folder.changeByte("GROUPS.DBF", 607, 0x32, 0x31));
+    expectPost32Waits();
+}
+
+TEST_F(DamagedFolderRun, Post32WithAFoldersIndexLeafMisread)
+{
+    ASSERT_TRUE(folder.changeByte("GROUPS.CDX", 4116, 0x0E, 0x0F));
     expectPost32Waits();
 }
 

@@ -129,7 +129,12 @@ TableSet::~TableSet()
     // Links first, so that no table or component follows one already gone.
     for (auto& e : entries_) {
         e->apollo.SetDataSource(nullptr);
-        e->table.SetMasterSource(nullptr);
+        try {
+            e->table.SetMasterSource(nullptr);
+        } catch (const std::exception&) {
+            // A detail on a damaged file cannot walk without its range;
+            // it is closed next all the same.
+        }
     }
     CloseAll();
     for (auto& e : entries_)

@@ -184,7 +184,11 @@ private:
 
     bool directoryToPathBuffer(int database);
     DBIResult fetch(int handle, bool forward, bool lock, std::string* buffer, RecordInfo* info);
-    bool recordVisible();
+    // Whether the current record is visible; a move that failed on the way
+    // answers kMoveFailed.
+    DBIResult recordVisible(bool& visible);
+    // kMoveFailed, with the engine's word, when the move just made failed.
+    DBIResult moved();
     bool passesRecordFilters(TTableWorkArea& wa, const std::string* buffer);
     bool queryJoinedFilters(TTableWorkArea& wa);
     bool lookupPosition(const std::string& text);

@@ -44,13 +44,9 @@ DBIResult CursorInterface::ResetRange(int handle) {
     const int32_t recNo = sx_RecNo();
     const bool afterLast = recNo == sx_RecCount() + 1;
     sx_SetScope("", "");
-    if (afterLast) {
-        sx_GoBottom();
-        sx_Skip(1);
-    } else {
-        sx_Go(recNo);
-    }
-    return kOk;
+    if (afterLast) return SetToEnd(handle);
+    sx_Go(recNo);
+    return moved();
 }
 
 DBIResult CursorInterface::SetToKey(int handle, SearchKind kind, bool directKey, const std::string& key) {
@@ -64,8 +60,8 @@ DBIResult CursorInterface::SetToKey(int handle, SearchKind kind, bool directKey,
     sx_SysProp(SX_SP_SET_SOFTSEEK, kind == keySearchEqual ? 0 : 1);
     const int32_t before = sx_RecNo();
     const bool found = kind == keySearchGreater ? sx_SeekAfter(sought.c_str()) : sx_Seek(sought.c_str());
-    DBIResult rc = kOk;
-    if (kind == keySearchEqual && !found) {
+    DBIResult rc = moved();
+    if (rc == kOk && kind == keySearchEqual && !found) {
         if (directKey) sx_Go(before);
         rc = kKeyNotFound;
     }

@@ -23,18 +23,22 @@ void fillInfo(RecordInfo* info, bool atEnd) {
 
 }  // namespace
 
+DBIResult CursorInterface::moved() { return xbase::lastCallFailed() ? engineFailure(kMoveFailed) : kOk; }
+
 DBIResult CursorInterface::SetToBegin(int handle) {
     if (!selectArea(handle)) return kInvalidHandle;
     sx_GoTop();
+    if (const DBIResult rc = moved()) return rc;
     sx_Skip(-1);
-    return kOk;
+    return moved();
 }
 
 DBIResult CursorInterface::SetToEnd(int handle) {
     if (!selectArea(handle)) return kInvalidHandle;
     sx_GoBottom();
+    if (const DBIResult rc = moved()) return rc;
     sx_Skip(1);
-    return kOk;
+    return moved();
 }
 
 bool CursorInterface::passesRecordFilters(TTableWorkArea& wa, const std::string* buffer) {
@@ -62,6 +66,7 @@ DBIResult CursorInterface::fetch(int handle, bool forward, bool lock, std::strin
         } else {
             sx_Skip(-1);
         }
+        if (const DBIResult rc = moved()) return rc;
         const bool atEnd = forward ? sx_Eof() : sx_Bof();
         fillInfo(info, atEnd && forward);
         if (atEnd) {
@@ -95,23 +100,34 @@ DBIResult CursorInterface::GetPriorRecord(int handle, bool lock, std::string* bu
 
 // Whether the current record can still be reached by moving under the
 // engine's query, scope and deleted setting.
-bool CursorInterface::recordVisible() {
+DBIResult CursorInterface::recordVisible(bool& visible) {
     const int32_t remembered = sx_RecNo();
-    sx_Skip(1);
+    auto step = [this](int32_t n) {
+        sx_Skip(n);
+        return moved();
+    };
+    if (const DBIResult rc = step(1)) return rc;
     if (!sx_Eof()) {
-        sx_Skip(-1);
-        return sx_RecNo() == remembered;
+        if (const DBIResult rc = step(-1)) return rc;
+        visible = sx_RecNo() == remembered;
+        return kOk;
     }
     sx_Go(remembered);
-    sx_Skip(-1);
+    if (const DBIResult rc = step(-1)) return rc;
     if (!sx_Bof()) {
-        sx_Skip(1);
-        return sx_RecNo() == remembered;
+        if (const DBIResult rc = step(1)) return rc;
+        visible = sx_RecNo() == remembered;
+        return kOk;
     }
     sx_Go(remembered);
-    if (sx_Eof() && sx_Bof()) return false;
+    if (sx_Eof() && sx_Bof()) {
+        visible = false;
+        return kOk;
+    }
     sx_GoBottom();
-    return sx_RecNo() == remembered;
+    if (const DBIResult rc = moved()) return rc;
+    visible = sx_RecNo() == remembered;
+    return kOk;
 }
 
 DBIResult CursorInterface::GetRecord(int handle, bool lock, std::string* buffer, RecordInfo* info) {
@@ -121,11 +137,11 @@ DBIResult CursorInterface::GetRecord(int handle, bool lock, std::string* buffer,
     if (sx_Bof()) return kBeginOfTable;
     const int32_t recNo = sx_RecNo();
     if (!sx_DBFilter().empty() || sx_SysProp(SX_SP_HIDES_RECORDS, 0) == 1) {
-        if (!recordVisible()) {
-            sx_Go(recNo);
-            return kRecordNotVisible;
-        }
+        bool visible = false;
+        const DBIResult rc = recordVisible(visible);
         sx_Go(recNo);
+        if (rc != kOk) return rc;
+        if (!visible) return kRecordNotVisible;
     }
     std::string record = readEngineRecord();
     if (!passesRecordFilters(wa, &record)) return kRecordNotVisible;
@@ -157,13 +173,9 @@ DBIResult CursorInterface::GetBookMark(int handle, int32_t& bookmark) {
 
 DBIResult CursorInterface::SetToBookMark(int handle, int32_t bookmark) {
     if (!selectArea(handle)) return kInvalidHandle;
-    if (bookmark > sx_RecCount() || bookmark < 1) {
-        sx_GoBottom();
-        sx_Skip(1);
-    } else {
-        sx_Go(bookmark);
-    }
-    return kOk;
+    if (bookmark > sx_RecCount() || bookmark < 1) return SetToEnd(handle);
+    sx_Go(bookmark);
+    return moved();
 }
 
 DBIResult CursorInterface::SetToCursor(int target, int source) {

@@ -28,9 +28,10 @@ public:
     tables::DBIResult ErrorCode() const noexcept { return code_; }
     // The file the text names; empty when it names none.
     const std::string& FilePath() const noexcept { return path_; }
+    // The code's text followed by the file, its folder and the reason.
+    EDBEngineError(tables::DBIResult code, const tables::EngineFault& fault);
 
 private:
-    EDBEngineError(tables::DBIResult code, const tables::EngineFault& fault);
 
     tables::DBIResult code_;
     std::string path_;

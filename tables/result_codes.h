@@ -37,6 +37,9 @@ inline constexpr DBIResult kNoFilterSlot = 10499;
 inline constexpr DBIResult kTextTooLong = 10500;
 // A filter text the engine cannot evaluate.
 inline constexpr DBIResult kBadFilterExpression = 10501;
+// A move the engine could not make: a damaged table or index file, or a
+// read that failed. The engine's fault names the file and why.
+inline constexpr DBIResult kMoveFailed = 10502;
 // The version check of the engine failed.
 inline constexpr DBIResult kEngineVersion = 99;
 // The one code with a text of its own.

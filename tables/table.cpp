@@ -263,7 +263,12 @@ void TTable::applyMasterRange() {
     if (!master || !master->Active() || MasterFields.empty()) return;
     const std::string value = master->FieldByName(MasterFields).AsString();
     tables::IndexDesc desc;
-    check(activeIndexDesc(desc));
+    const tables::DBIResult rc = activeIndexDesc(desc);
+    // The tag the range is on was not found when the table opened: its
+    // index lacks it, and this table is the one that failed.
+    if (rc == tables::kNoIndexOrder && !indexName_.empty())
+        throw EDBEngineError(rc, tables::EngineFault{rc, FilePath(), "index damaged: no tag " + indexName_});
+    check(rc);
     std::string keyRecord;
     check(cursors().InitRecord(cursor_, keyRecord));
     TField* keyField = nullptr;

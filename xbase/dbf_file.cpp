@@ -132,6 +132,20 @@ void DbfFile::readHeader() {
                           " records, the file holds fewer: " + path_,
                       path_, "table truncated: the header counts " + std::to_string(count) + " records, the file holds fewer");
     }
+    if (count == 0) checkNothingUncounted(uint64_t(st.st_size));
+}
+
+// A count of 0 over rows: an appender killed before its count leaves at
+// most its one record and end marker uncounted, and a zap or pack killed
+// before it cut the file leaves its end marker first; anything more is a
+// damaged count that would hide every row.
+void DbfFile::checkNothingUncounted(uint64_t size) const {
+    if (size <= uint64_t(headerLength_) + uint64_t(recordLength_) + 1) return;
+    unsigned char first = 0;
+    readFully(fd_, headerLength_, &first, 1, path_);
+    if (first == 0x1A) return;
+    throwBadTable("the header counts no records, the file holds more: " + path_, path_,
+                  "table damaged: the header counts 0 records, the file holds more");
 }
 
 bool DbfFile::hasMemoFields() const {

@@ -73,6 +73,7 @@ private:
     const char* cachedRecord(uint32_t recNo) const;
     void forgetRun(uint32_t recNo) const;
     void readHeader();
+    void checkNothingUncounted(uint64_t size) const;
     void touchDate();
     void writeAt(int64_t offset, const void* data, std::size_t size);
 

@@ -34,6 +34,7 @@ void closeAllAreas() {
 
 void fail(int code, const std::string& text, FileFault fault) {
     engine().lastCode = code;
+    engine().failedCall = callSerial();
     engine().lastText = text;
     engine().lastFault = std::move(fault);
     if (settings().errorLevel > 0) std::fprintf(stderr, "xbase: %s\n", text.c_str());
@@ -115,6 +116,7 @@ const OpenTag& tagAt(int order) { return area().tagOf(order); }
 
 namespace xbase {
 int lastErrorCode() { return sx_detail::engine().lastCode; }
+bool lastCallFailed() { return sx_detail::engine().failedCall == callSerial(); }
 std::string lastErrorText() { return sx_detail::engine().lastText; }
 std::string lastErrorFile() { return sx_detail::engine().lastFault.path; }
 std::string lastErrorReason() { return sx_detail::engine().lastFault.reason; }

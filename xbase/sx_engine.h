@@ -4,6 +4,7 @@
 // call's failure answer. Internal to the engine.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -22,6 +23,7 @@ struct Engine {
     int current = 0;
     int lastCode = 0;
     std::string lastText;
+    uint64_t failedCall = ~uint64_t{0};   // the call serial the last error was met in
     FileFault lastFault;
 };
 

@@ -1,8 +1,10 @@
 #include "xbase/work_area.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "xbase/date_input.h"
 #include "xbase/engine_errors.h"
@@ -50,6 +52,10 @@ std::optional<std::string> predecessor(std::string s) {
     }
     return std::nullopt;
 }
+
+// How often a row whose key its order lacks is read again before the two
+// are taken to disagree for good.
+constexpr int kRowKeyLooks = 3;
 
 }  // namespace
 
@@ -272,9 +278,15 @@ std::optional<WorkArea::Position> WorkArea::nextPos(Position p) {
         if (p.recNo >= table_->dbf().recordCount()) return std::nullopt;
         return Position{p.recNo + 1, {}};
     }
+    const int from = scopeSide(p.key);
     auto e = t->index->next(t->spec.name, IndexEntry{std::move(p.key), p.recNo});
     if (e && scopeSide(e->key) > 0) return std::nullopt;
-    if (e && scopeSide(e->key) < 0) return firstPos();
+    if (e && scopeSide(e->key) < 0) {
+        // Only a step from before the scope may still be before it; one
+        // that falls back out of it would start the scope over for ever.
+        if (from >= 0) throwStepBack(*t);
+        return firstPos();
+    }
     return fromEntry(std::move(e));
 }
 
@@ -287,8 +299,17 @@ std::optional<WorkArea::Position> WorkArea::prevPos(const Position& p) {
     }
     auto e = t->index->prev(t->spec.name, IndexEntry{p.key, p.recNo});
     if (e && scopeSide(e->key) < 0) return std::nullopt;
-    if (e && scopeSide(e->key) > 0) return lastPos();
+    if (e && scopeSide(e->key) > 0) {
+        if (scopeSide(p.key) <= 0) throwStepBack(*t);
+        return lastPos();
+    }
     return fromEntry(std::move(e));
+}
+
+void WorkArea::throwStepBack(const OpenTag& t) {
+    const std::string& path = t.index->path();
+    throw XbaseError(kErrBadTable, "tag " + t.spec.name + " of " + path + " steps out of its scope and back",
+                     FileFault{path, "index damaged: tag " + t.spec.name + " is out of key order"});
 }
 
 std::optional<WorkArea::Position> WorkArea::firstVisibleFrom(std::optional<Position> p, bool forward) {
@@ -408,7 +429,45 @@ void WorkArea::go(uint32_t recNo) {
         bof_ = false;
         return;
     }
+    const bool here = !phantom_ && recNo == recNo_ && !posKey_.empty();
+    const std::string stoodAt = here ? posKey_ : std::string();
     settle(Position{recNo, {}}, table_->dbf().readRecord(recNo));
+    if (here && posKey_ != stoodAt) keepPlaceUnlessMoved(stoodAt);
+}
+
+// Going back to the record the area stands on, whose row no longer gives
+// the key of the entry it was reached by: when the order holds the row
+// under its new key and no longer under the old one, another program moved
+// it there (its key may lag its row for a moment while that program writes
+// them). Otherwise the row and its entry disagree, a damaged index or
+// table: the area keeps its place, so that a walk goes on after that entry
+// instead of going round, unless the row lies outside the scope its entry
+// is in (a range would hand out a row that is not its own).
+void WorkArea::keepPlaceUnlessMoved(const std::string& stoodAt) {
+    const OpenTag* t = activeTag();
+    if (!t) return;
+    // Once rows are seen to disagree for good, a walk over the damage is
+    // not slowed down by waiting at every row.
+    const int looks = rowsDisagree_ ? 0 : kRowKeyLooks;
+    for (int look = 0;; ++look) {
+        const auto held = t->index->holdsEach({{t->spec.name, IndexEntry{posKey_, recNo_}},
+                                               {t->spec.name, IndexEntry{stoodAt, recNo_}}});
+        if (held[0] && !held[1]) return;
+        if (held[0] || look == looks) break;   // held twice: no move explains that
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        settle(Position{recNo_, {}}, table_->dbf().readRecord(recNo_));
+        if (posKey_ == stoodAt) return;
+    }
+    rowsDisagree_ = true;
+    if (scopeSide(posKey_) != 0 && scopeSide(stoodAt) == 0) {
+        const std::string& path = t->index->path();
+        const std::string what = "record " + std::to_string(recNo_) + " does not have its key in tag " + t->spec.name;
+        // The walk ends here: its loop until Eof stops.
+        setPhantom();
+        bof_ = eof_ = true;
+        throw XbaseError(kErrBadTable, what + " of " + path, FileFault{path, "index damaged: " + what});
+    }
+    posKey_ = stoodAt;
 }
 
 void WorkArea::refresh() {
@@ -427,6 +486,17 @@ const std::string& WorkArea::readRecord() {
 }
 
 void WorkArea::skip(int32_t count) {
+    try {
+        skipBy(count);
+    } catch (const XbaseError&) {
+        // A walk that cannot step ends: a loop until Eof or Bof stops.
+        setPhantom();
+        bof_ = eof_ = true;
+        throw;
+    }
+}
+
+void WorkArea::skipBy(int32_t count) {
     table_->commitRow();
     if (count == 0) return refresh();
     if (count > 0) {

@@ -76,6 +76,9 @@ public:
 
 private:
     uint32_t appendRow(const std::string& record, bool blank, bool keepLock);
+    void skipBy(int32_t count);
+    void keepPlaceUnlessMoved(const std::string& stoodAt);
+    [[noreturn]] static void throwStepBack(const OpenTag& t);
 
     struct Position {
         uint32_t recNo = 0;
@@ -137,6 +140,8 @@ private:
     // writes replace are the blank record's placeholders, so unique tags need
     // not look for another holder of them.
     uint32_t freshAppend_ = 0;
+    // A row was found to disagree with its entry for good (damage).
+    bool rowsDisagree_ = false;
 };
 
 }  // namespace xbase

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "xbase/sx.h"
 
@@ -31,20 +32,54 @@ void writeFile(const std::string& path, std::string_view bytes) {
     }
 }
 
-void walkCurrentOrder() {
-    sx_GoTop();
-    for (int i = 0; i < 200 && !sx_Eof(); ++i) {
-        for (int f = 1; f <= sx_FieldCount() && f <= 16; ++f) {
-            const std::string name = sx_FieldName(f);
-            sx_GetString(name.c_str());
-            sx_Empty(name.c_str());
-        }
-        sx_Skip(1);
+void readFields() {
+    for (int f = 1; f <= sx_FieldCount() && f <= 16; ++f) {
+        const std::string name = sx_FieldName(f);
+        sx_GetString(name.c_str());
+        sx_Empty(name.c_str());
     }
-    sx_GoBottom();
-    for (int i = 0; i < 50 && !sx_Bof(); ++i) sx_Skip(-1);
+}
+
+// Walks as a loop of a program would, with no cap on its steps: a damaged
+// file must end the walk (Eof), never turn it round.
+void walkForward() {
+    for (sx_GoTop(); !sx_Eof(); sx_Skip(1)) readFields();
+}
+
+void walkBackward() {
+    for (sx_GoBottom(); !sx_Bof(); sx_Skip(-1)) sx_RecNo();
+}
+
+// The table class's walk: each step goes back to its record by number
+// first, then moves on from there.
+void walkByRecordNumber() {
+    for (sx_GoTop(); !sx_Eof(); sx_Skip(1)) {
+        sx_Go(sx_RecNo());
+        readFields();
+    }
+}
+
+// A range on the key of each of the first rows, as a detail table walks
+// the rows of its master's current row.
+void walkRanges() {
+    std::vector<std::string> keys;
+    for (sx_GoTop(); !sx_Eof() && keys.size() < 4; sx_Skip(1)) keys.push_back(sx_KeyData());
+    for (const std::string& key : keys) {
+        sx_SetScope(key.c_str(), key.c_str());
+        walkByRecordNumber();
+        walkBackward();
+        sx_Count();
+        sx_SetScope("", "");
+    }
+}
+
+void walkCurrentOrder() {
+    walkForward();
+    walkBackward();
+    walkByRecordNumber();
     sx_Seek("A");
     sx_Count();
+    if (sx_IndexOrd() != 0) walkRanges();
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+// Walks over a table whose index no longer agrees with its rows or with
+// itself: a loop until Eof ends, and a failure names the damaged file.
+
+#include <fstream>
+
+#include "sx_extra_support.h"
+
+namespace sxextra {
+namespace {
+
+// More steps than any of these tables has rows.
+constexpr int kStepCap = 50;
+
+class WalkEnds : public SxTest {
+protected:
+    // GROUP order; rows 1 to 4 in groups G1, G2, G2, G3.
+    void SetUp() override {
+        SxTest::SetUp();
+        ASSERT_GT(makeTable(), 0) << xbase::lastErrorText();
+        append("a", 1, true, "G1");
+        append("b", 2, true, "G2");
+        append("c", 3, true, "G2");
+        append("d", 4, true, "G3");
+        groupOrder = tag("GROUP", "GROUP");
+    }
+
+    // Writes over a row's GROUP on disk, as a failing disk would.
+    void overwriteGroup(int recNo, const std::string& group) {
+        const int recordLength = sx_RecSize();
+        const int fieldAt = sx_FieldOffset("GROUP");
+        std::fstream f(path("people.dbf"), std::ios::in | std::ios::out | std::ios::binary);
+        char header[10];
+        f.read(header, 10);
+        const long headerLength = static_cast<unsigned char>(header[8]) | static_cast<unsigned char>(header[9]) << 8;
+        f.seekp(headerLength + long(recNo - 1) * recordLength + fieldAt);
+        f.write(group.data(), static_cast<std::streamsize>(group.size()));
+    }
+
+    // The table class's walk: back to its record by number, then one on.
+    static Recs walkByRecordNumber() {
+        Recs out;
+        for (sx_GoTop(); !sx_Eof() && out.size() < kStepCap; sx_Skip(1)) {
+            out.push_back(sx_RecNo());
+            sx_Go(out.back());
+        }
+        return out;
+    }
+
+    int groupOrder = 0;
+};
+
+TEST_F(WalkEnds, ARowWhoseKeyNoLongerMatchesItsEntryIsPassedOnceInIndexOrder) {
+    overwriteGroup(3, "G1");
+    EXPECT_EQ(walkByRecordNumber(), (Recs{1, 2, 3, 4}));
+}
+
+TEST_F(WalkEnds, ARowThatLeftItsRangeEndsTheRangeWithTheIndexNamed) {
+    overwriteGroup(2, "G1");
+    ASSERT_TRUE(sx_SetScope("G2", "G2"));
+    const Recs walked = walkByRecordNumber();
+    EXPECT_LT(walked.size(), 3u) << walked.size() << " steps";
+    EXPECT_TRUE(sx_Eof());
+    EXPECT_EQ(xbase::lastErrorFile(), path("people.cdx"));
+    EXPECT_NE(xbase::lastErrorReason().find("index damaged: record 2"), std::string::npos) << xbase::lastErrorReason();
+}
+
+TEST_F(WalkEnds, AStepThatFailsEndsTheWalkAtEof) {
+    // The tag's one leaf is the last page: its right sibling lies beyond any page.
+    sx_Close();
+    const long pages = static_cast<long>(std::filesystem::file_size(path("people.cdx"))) / 512;
+    {
+        std::fstream f(path("people.cdx"), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp((pages - 1) * 512 + 8);
+        f.write("\xF7\xFF\xFF\xFF", 4);
+    }
+    ASSERT_GT(open("people.dbf"), 0) << xbase::lastErrorText();
+    ASSERT_TRUE(sx_SetOrder(groupOrder));
+    Recs walked;
+    for (sx_GoTop(); !sx_Eof() && walked.size() < kStepCap; sx_Skip(1)) walked.push_back(sx_RecNo());
+    EXPECT_LE(walked.size(), 4u);
+    EXPECT_TRUE(sx_Eof());
+    EXPECT_EQ(xbase::lastErrorFile(), path("people.cdx"));
+}
+
+TEST_F(WalkEnds, ACountOfNoRecordsOverRowsIsADamagedTable) {
+    sx_Close();
+    {
+        std::fstream f(path("people.dbf"), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4);
+        f.write("\0\0\0\0", 4);
+    }
+    EXPECT_EQ(open("people.dbf"), 0);
+    EXPECT_EQ(xbase::lastErrorFile(), path("people.dbf"));
+    EXPECT_EQ(xbase::lastErrorReason(), "table damaged: the header counts 0 records, the file holds more");
+    // A zap cut short leaves its end marker first: no rows, and it opens.
+    {
+        std::fstream f(path("people.dbf"), std::ios::in | std::ios::out | std::ios::binary);
+        char header[10];
+        f.read(header, 10);
+        f.seekp(static_cast<unsigned char>(header[8]) | static_cast<unsigned char>(header[9]) << 8);
+        f.write("\x1A", 1);
+    }
+    ASSERT_GT(open("people.dbf"), 0) << xbase::lastErrorText();
+    EXPECT_EQ(sx_RecCount(), 0);
+}
+
+}  // namespace
+}  // namespace sxextra

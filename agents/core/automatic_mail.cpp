@@ -4,7 +4,7 @@
 
 #include "mail/headers.h"
 #include "mail/text_case.h"
-#include "retriever/core/message_keys.h"
+#include "store/message_keys.h"
 
 namespace agents {
 
@@ -96,7 +96,7 @@ bool isMailSystemAddress(std::string_view address)
 // "Name: value" on one line, the value cut short on a character boundary.
 std::string mark(std::string_view name, std::string_view value)
 {
-    return std::string(name) + ": " + mail::blankControlBreaks(retriever::CutToFieldWidth(value, kMarkValueLimit));
+    return std::string(name) + ": " + mail::blankControlBreaks(store::CutToFieldWidth(value, kMarkValueLimit));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // posta, the agent processor: the processor shell with the agents' work.
 #include "agents/posta_work.h"
-#include "retriever/shell/processor_profile.h"
-#include "retriever/shell/processor_shell.h"
+#include "processor/processor_profile.h"
+#include "processor/processor_shell.h"
 
 int main(int argc, char** argv)
 {

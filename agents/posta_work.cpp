@@ -5,9 +5,9 @@
 
 #include "controls/qt_text.h"
 #include "platform/paths.h"
-#include "retriever/shell/tdm.h"
-#include "retriever/shell/tform1.h"
-#include "retriever/shell/tfrm_main.h"
+#include "processor/tdm.h"
+#include "processor/tform1.h"
+#include "processor/tfrm_main.h"
 #include "tables/apollo.h"
 #include "tables/table.h"
 #include "ui_tfrm_main.h"

@@ -9,7 +9,7 @@
 
 #include "agents/core/agent_pass.h"
 #include "platform/qt/sound_player.h"
-#include "retriever/shell/processor_work.h"
+#include "processor/processor_work.h"
 
 namespace shell {
 class TfrmMain;

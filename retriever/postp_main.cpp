@@ -1,7 +1,7 @@
 // postp, the mail retriever: the processor shell with the retriever's work.
 #include "retriever/postp_work.h"
-#include "retriever/shell/processor_profile.h"
-#include "retriever/shell/processor_shell.h"
+#include "processor/processor_profile.h"
+#include "processor/processor_shell.h"
 
 int main(int argc, char** argv)
 {

@@ -1,8 +1,8 @@
 #include "retriever/postp_work.h"
 
 #include "controls/qt_text.h"
-#include "retriever/shell/tdm.h"
-#include "retriever/shell/tfrm_main.h"
+#include "processor/tdm.h"
+#include "processor/tfrm_main.h"
 #include "ui_tfrm_main.h"
 
 namespace retriever {

@@ -10,7 +10,7 @@
 #include "mail/net/pop3_client.h"
 #include "mail/net/tag_ras.h"
 #include "retriever/core/mail_pass.h"
-#include "retriever/shell/processor_work.h"
+#include "processor/processor_work.h"
 
 namespace shell {
 class TfrmMain;

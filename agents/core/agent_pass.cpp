@@ -11,8 +11,8 @@
 #include "platform/event_pump.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "retriever/core/message_keys.h"
 #include "store/agent_file_check.h"
+#include "store/message_keys.h"
 #include "store/folder_tree.h"
 #include "store/store_error.h"
 #include "tables/table.h"
@@ -130,7 +130,7 @@ void AgentPass::processFile(const std::string& folder, const std::string& name)
 
     // A pass that ended between the received row and the removal of the
     // pending file left the row behind: the agents already ran.
-    if (alreadyFiled(retriever::ReceivedKeyOf(fileHeaders_, name), name)) {
+    if (alreadyFiled(store::ReceivedKeyOf(fileHeaders_, name), name)) {
         log("Completing the filing of " + path);
         copyAndRemove(folder, name, account_.id);
     } else {

@@ -4,7 +4,7 @@
 
 #include "mail/headers.h"
 #include "mail/text_case.h"
-#include "retriever/core/message_keys.h"
+#include "store/message_keys.h"
 
 namespace agents {
 
@@ -97,7 +97,7 @@ bool isMailSystemAddress(std::string_view address)
 
 std::string FieldMark(std::string_view name, std::string_view value)
 {
-    return std::string(name) + ": " + mail::blankControlBreaks(retriever::CutToFieldWidth(value, kMarkValueLimit));
+    return std::string(name) + ": " + mail::blankControlBreaks(store::CutToFieldWidth(value, kMarkValueLimit));
 }
 
 std::string AutomaticMailMark(const TmsMessage& message)

@@ -11,7 +11,7 @@
 #include "mail/mail_date.h"
 #include "platform/error.h"
 #include "platform/files.h"
-#include "retriever/core/message_keys.h"
+#include "store/message_keys.h"
 #include "store/folder_tree.h"
 #include "store/table_layouts.h"
 #include "tables/apollo.h"
@@ -36,7 +36,7 @@ std::string folderPart(const std::string& path)
 
 void setText(TTable& table, const char* field, const std::string& value, std::size_t width)
 {
-    table.FieldByName(field).SetAsString(retriever::CutToFieldWidth(value, width));
+    table.FieldByName(field).SetAsString(store::CutToFieldWidth(value, width));
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ void AgentPass::addReceivedRow(TTable& received, const std::string& accountId, c
     // The key postp looks up before fetching, so a message left on the
     // server is not fetched and answered again; a file named by a key of
     // its own has a received key of its own.
-    const std::string key = retriever::ReceivedKeyOf(headers, fileName);
+    const std::string key = store::ReceivedKeyOf(headers, fileName);
     const TDateTime date = MailDateToDateTime(headers.GetFieldValue("Date"));
     received.Append();
     setText(received, "MESSAGE_ID", key, store::kReceivedKeyWidth);
@@ -128,7 +128,7 @@ bool AgentPass::alreadyFiled(const std::string& key, const std::string& fileName
     const auto row = lookup_->Find(key);
     if (!row)
         return false;
-    const std::string storedName = retriever::CutToFieldWidth(fileName, store::kFileNameWidth);
+    const std::string storedName = store::CutToFieldWidth(fileName, store::kFileNameWidth);
     if (row->linkId == account_.id && row->fileName == storedName)
         return true;
     // Equal keys: the tag shows only the first row of them.
@@ -137,7 +137,7 @@ bool AgentPass::alreadyFiled(const std::string& key, const std::string& fileName
 
 bool AgentPass::accountRowHolds(const std::string& key, const std::string& fileName)
 {
-    const std::string storedName = retriever::CutToFieldWidth(fileName, store::kFileNameWidth);
+    const std::string storedName = store::CutToFieldWidth(fileName, store::kFileNameWidth);
     TTable& received = tables_.received;
     for (received.First(); !received.Eof(); received.Next())
         if (received.FieldByName("FILENAME").AsString() == storedName &&

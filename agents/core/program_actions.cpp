@@ -5,7 +5,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "retriever/core/message_keys.h"
+#include "store/message_keys.h"
 
 namespace agents {
 

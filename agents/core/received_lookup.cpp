@@ -1,6 +1,6 @@
 #include "agents/core/received_lookup.h"
 
-#include "retriever/core/message_keys.h"
+#include "store/message_keys.h"
 #include "store/table_layouts.h"
 
 namespace agents {

@@ -8,7 +8,7 @@
 #include "mail/message.h"
 #include "platform/error.h"
 #include "platform/files.h"
-#include "retriever/core/message_keys.h"
+#include "store/message_keys.h"
 
 namespace retriever {
 
@@ -124,7 +124,7 @@ std::string ListingText(long long size, const TmsHeaders& headers)
     std::string lines;
     for (const std::string& line : headers.lines())
         lines.append(line).append("\r\n");
-    return std::to_string(size) + " " + ContentTag(lines);
+    return std::to_string(size) + " " + store::ContentTag(lines);
 }
 
 }  // namespace retriever

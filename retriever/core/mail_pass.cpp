@@ -13,7 +13,7 @@
 #include "retriever/core/conversion.h"
 #include "retriever/core/kept_copy.h"
 #include "retriever/core/kept_ids.h"
-#include "retriever/core/message_keys.h"
+#include "store/message_keys.h"
 #include "retriever/core/pending_file.h"
 #include "retriever/core/schedule.h"
 #include "store/folder_tree.h"
@@ -190,7 +190,7 @@ bool MailPass::keptUnchanged(int index) const
     // server that gives an id twice says; a copy that is gone (the user
     // deleted it) no longer counts. Some servers make an id of a few header
     // lines, so the id alone never tells.
-    if (!name || !TagInFileName(*name, PendingFileKey(item.Headers())))
+    if (!name || !store::TagInFileName(*name, PendingFileKey(item.Headers())))
         return false;
     const std::string listing = keptIds_->ListingOf(item.UniqueId);
     for (const std::string& path : {pendingFolder() + *name, receivedFolder() + *name}) {
@@ -205,12 +205,12 @@ bool MailPass::keptUnchanged(int index) const
 bool MailPass::receivedWithoutCopy(int index)
 {
     const TmsHeaders& headers = pop_.RemoteInfo().Items(index).Headers();
-    return receivedKeyTaken(ReceivedKey(headers)) && fileOfKey(PendingFileKey(headers)).empty();
+    return receivedKeyTaken(store::ReceivedKey(headers)) && fileOfKey(PendingFileKey(headers)).empty();
 }
 
 bool MailPass::receivedKeyTaken(const std::string& key)
 {
-    return tables_.apolloReceived.Seek(ReceivedSeekKey(key));
+    return tables_.apolloReceived.Seek(store::ReceivedSeekKey(key));
 }
 
 std::string MailPass::fileOfKey(const std::string& key) const
@@ -227,12 +227,12 @@ std::string MailPass::fileOfKey(const std::string& key) const
 MailPass::Placement MailPass::placeMessage(int index, std::string_view raw)
 {
     const TmsHeaders& headers = pop_.RemoteInfo().Items(index).Headers();
-    const std::string key = PendingFileKey(headers), receivedKey = ReceivedKey(headers);
-    const std::string tag = ContentTag(raw), shortTag = tag.substr(0, kShortTagDigits);
+    const std::string key = PendingFileKey(headers), receivedKey = store::ReceivedKey(headers);
+    const std::string tag = store::ContentTag(raw), shortTag = tag.substr(0, store::kShortTagDigits);
     const std::vector<std::pair<std::string, std::string>> keys = {
         {key, receivedKey},
-        {DerivedFileKey(key, shortTag), DerivedReceivedKey(receivedKey, shortTag)},
-        {DerivedFileKey(key, tag), DerivedReceivedKey(receivedKey, tag)}};
+        {store::DerivedFileKey(key, shortTag), store::DerivedReceivedKey(receivedKey, shortTag)},
+        {store::DerivedFileKey(key, tag), store::DerivedReceivedKey(receivedKey, tag)}};
     // Kept already under any key it can have: a poll cut before the server's
     // delete, a message left on the server, or another copy delivered.
     // Written as an earlier version wrote it, for the files it left.

@@ -6,7 +6,7 @@
 #include "platform/datetime.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "retriever/core/message_keys.h"
+#include "store/message_keys.h"
 #include "store/folder_tree.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scoped_event_pump.h"

@@ -4,7 +4,7 @@
 #include "fixtures/agent_fixture.h"
 
 #include "platform/files.h"
-#include "retriever/core/message_keys.h"
+#include "store/message_keys.h"
 #include "store/table_layouts.h"
 #include "tables/table.h"
 #include "tests/support/temp_dir.h"
@@ -105,7 +105,7 @@ TEST_F(AgentPassTest, AFileNamedByAKeyOfItsOwnIsFiledUnderAReceivedKeyOfItsOwn)
     addAccount("acc1");
     writeAgent("Sound", {Always()}, {{"PLAY SOUND", "s.wav", ""}});
     attachAgent("acc1", "Sound");
-    const std::string own = retriever::DerivedFileKey("-same@x-", "0123abcd") + ".eml";
+    const std::string own = store::DerivedFileKey("-same@x-", "0123abcd") + ".eml";
     addPending("acc1", "-same@x-.eml", MailText("<same@x>", "Report", {"disk at 45%"}));
     addPending("acc1", own, MailText("<same@x>", "Report", {"disk at 46%"}));
     // Where the second copy goes, a folder is in the way: its filing is cut

@@ -6,7 +6,7 @@
 #include "fixtures/real_programs_run.h"
 
 #include "mail/message.h"
-#include "retriever/core/message_keys.h"
+#include "store/message_keys.h"
 #include "tests/support/dovecot_server.h"
 #include "tests/support/leaf_parts_reading.h"
 #include "tests/support/mail_corpus.h"

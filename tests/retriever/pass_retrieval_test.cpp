@@ -3,7 +3,7 @@
 #include "fixtures/pass_fixture.h"
 
 #include "platform/files.h"
-#include "retriever/core/message_keys.h"
+#include "store/message_keys.h"
 #include "store/folder_tree.h"
 #include "tables/table.h"
 #include "tests/support/dovecot_server.h"
@@ -259,7 +259,7 @@ TEST_F(PassRetrieval, HostileMessageIdStaysInsideThePendingFolder)
     EXPECT_EQ(server->messageCount(), 0u);
     const Names files = pendingFiles("acct1");
     ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(files[0].size(), retriever::kMaxFileKeyBytes + 4);
+    EXPECT_EQ(files[0].size(), store::kMaxFileKeyBytes + 4);
     EXPECT_EQ(files[1], "-hidden@x.eml");
     EXPECT_FALSE(platform::DirectoryExists(messagesFolder + "escape"));
 }

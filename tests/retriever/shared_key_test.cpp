@@ -8,7 +8,7 @@
 #include "fixtures/pass_fixture.h"
 
 #include "platform/files.h"
-#include "retriever/core/message_keys.h"
+#include "store/message_keys.h"
 #include "store/folder_tree.h"
 #include "tables/table.h"
 #include "tests/support/dovecot_server.h"

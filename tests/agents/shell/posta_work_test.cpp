@@ -7,8 +7,8 @@
 
 #include "controls/qt_text.h"
 #include "platform/files.h"
-#include "retriever/shell/processor_shell.h"
-#include "retriever/shell/tfrm_main.h"
+#include "processor/processor_shell.h"
+#include "processor/tfrm_main.h"
 #include "store/data_folder.h"
 #include "store/folder_tree.h"
 #include "store/table_layouts.h"

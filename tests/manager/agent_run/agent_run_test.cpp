@@ -20,7 +20,7 @@
 #include "manager/seam/dialog_seam.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "retriever/core/message_keys.h"
+#include "store/message_keys.h"
 #include "tests/manager/window/agent_driver.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/smtp_server.h"

@@ -1,4 +1,4 @@
-#include "retriever/shell/leftover_temps.h"
+#include "processor/leftover_temps.h"
 
 #include "platform/files.h"
 #include "platform/stale_temps.h"

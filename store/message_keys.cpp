@@ -1,4 +1,4 @@
-#include "retriever/core/message_keys.h"
+#include "store/message_keys.h"
 
 #include <cstdint>
 
@@ -51,14 +51,14 @@ bool lowerHex(std::string_view text)
 
 std::string derived(std::string_view key, std::string_view tag, std::size_t width)
 {
-    return retriever::CutToFieldWidth(key, width - tag.size() - 1) + "-" + std::string(tag);
+    return store::CutToFieldWidth(key, width - tag.size() - 1) + "-" + std::string(tag);
 }
 
 }  // namespace
 
 std::string MakeSafeFileName(std::string_view text)
 {
-    std::string safe = retriever::CutToFieldWidth(text, retriever::kMaxFileKeyBytes);
+    std::string safe = store::CutToFieldWidth(text, store::kMaxFileKeyBytes);
     for (char& c : safe)
         if (mapped(static_cast<unsigned char>(c)))
             c = '-';
@@ -73,10 +73,10 @@ std::string PendingFileKey(const TmsHeaders& headers)
     const std::string id = headers.GetFieldValue("Message-ID");
     if (!id.empty())
         return MakeSafeFileName(id);
-    return retriever::DateSubjectKey(headers, true);
+    return store::DateSubjectKey(headers, true);
 }
 
-namespace retriever {
+namespace store {
 
 std::string CutToFieldWidth(std::string_view text, std::size_t width)
 {
@@ -171,4 +171,4 @@ std::string ReceivedSeekKey(std::string_view receivedKey)
     return key;
 }
 
-}  // namespace retriever
+}  // namespace store

@@ -10,7 +10,7 @@
 
 #include "controls/tep_about_dialog.h"
 #include "controls/tep_tray_icon.h"
-#include "retriever/shell/processor_profile.h"
+#include "processor/processor_profile.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "retriever/shell/tfrm_main.h"
+#include "processor/tfrm_main.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/qt/guarded_application.h"
-#include "retriever/shell/tform1.h"
+#include "processor/tform1.h"
 #include "ui_tfrm_main.h"
 
 namespace shell {

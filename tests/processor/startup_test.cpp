@@ -9,8 +9,8 @@
 
 #include "platform/files.h"
 #include "platform/ini_file.h"
-#include "retriever/shell/tdm.h"
-#include "retriever/shell/tform1.h"
+#include "processor/tdm.h"
+#include "processor/tform1.h"
 #include "shell_fixture.h"
 #include "tables/table.h"
 #include "ui_tfrm_main.h"

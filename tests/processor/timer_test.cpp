@@ -11,7 +11,7 @@
 
 #include "platform/event_pump.h"
 #include "platform/qt/guarded_application.h"
-#include "retriever/shell/tform1.h"
+#include "processor/tform1.h"
 #include "shell_fixture.h"
 
 using shell::RetrieverProfile;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "retriever/shell/processor_profile.h"
+#include "processor/processor_profile.h"
 #include "store/table_objects.h"
 #include "tables/apollo_env.h"
 

@@ -1,4 +1,4 @@
-#include "retriever/shell/command_line.h"
+#include "processor/command_line.h"
 
 #include <algorithm>
 #include <cctype>

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/qt/qt_event_pump.h"
-#include "retriever/shell/processor_profile.h"
-#include "retriever/shell/processor_work.h"
+#include "processor/processor_profile.h"
+#include "processor/processor_work.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "retriever/shell/tdm.h"
+#include "processor/tdm.h"
 
 #include "tables/table.h"
 

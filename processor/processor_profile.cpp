@@ -1,4 +1,4 @@
-#include "retriever/shell/processor_profile.h"
+#include "processor/processor_profile.h"
 
 namespace shell {
 

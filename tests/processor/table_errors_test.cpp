@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "retriever/shell/tdm.h"
+#include "processor/tdm.h"
 #include "shell_fixture.h"
 #include "tables/table.h"
 

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "retriever/shell/processor_profile.h"
-#include "retriever/shell/processor_shell.h"
-#include "retriever/shell/tfrm_main.h"
+#include "processor/processor_profile.h"
+#include "processor/processor_shell.h"
+#include "processor/tfrm_main.h"
 
 namespace {
 

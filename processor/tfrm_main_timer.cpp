@@ -1,7 +1,7 @@
 // The timer discipline and the On/Off toggle.
 
-#include "retriever/shell/processor_work.h"
-#include "retriever/shell/tfrm_main.h"
+#include "processor/processor_work.h"
+#include "processor/tfrm_main.h"
 #include "store/settings.h"
 
 namespace shell {

@@ -24,7 +24,7 @@ std::string MakeSafeFileName(std::string_view text);
 // one the Date as "yyyymmddhhmmss" and the safe first 5 bytes of the Subject.
 std::string PendingFileKey(const TmsHeaders& headers);
 
-namespace retriever {
+namespace store {
 
 // Longest pending-file key, in bytes.
 inline constexpr std::size_t kMaxFileKeyBytes = 250;
@@ -72,4 +72,4 @@ std::string ReceivedKeyOf(const TmsHeaders& headers, std::string_view fileName);
 // valid UTF-8 text is cut on a character boundary.
 std::string CutToFieldWidth(std::string_view text, std::size_t width);
 
-}  // namespace retriever
+}  // namespace store

@@ -1,16 +1,16 @@
-#include "retriever/shell/processor_shell.h"
+#include "processor/processor_shell.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
 
 #include "controls/qt_text.h"
-#include "retriever/shell/application_icon.h"
-#include "retriever/shell/command_line.h"
+#include "processor/application_icon.h"
+#include "processor/command_line.h"
 #include "platform/qt/guarded_application.h"
-#include "retriever/shell/tdm.h"
+#include "processor/tdm.h"
 #include "platform/qt/termination_signals.h"
-#include "retriever/shell/tfrm_main.h"
-#include "retriever/shell/tform1.h"
+#include "processor/tfrm_main.h"
+#include "processor/tform1.h"
 
 namespace shell {
 

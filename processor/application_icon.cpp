@@ -1,4 +1,4 @@
-#include "retriever/shell/application_icon.h"
+#include "processor/application_icon.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "retriever/shell/processor_shell.h"
-#include "retriever/shell/tfrm_main.h"
+#include "processor/processor_shell.h"
+#include "processor/tfrm_main.h"
 #include "platform/files.h"
 #include "store/data_folder.h"
 #include "tests/support/scratch_settings.h"

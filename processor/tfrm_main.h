@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "retriever/shell/processor_profile.h"
-#include "retriever/shell/processor_state.h"
+#include "processor/processor_profile.h"
+#include "processor/processor_state.h"
 #include "tables/error_report.h"
 
 class StatusLogView;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "retriever/shell/processor_profile.h"
+#include "processor/processor_profile.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "retriever/shell/tform1.h"
+#include "processor/tform1.h"
 
 #include <QApplication>
 #include <QCloseEvent>

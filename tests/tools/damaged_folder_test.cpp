@@ -39,14 +39,15 @@ protected:
     }
 
     // post32's start-up walks the folders and accounts; it then waits for
-    // the user, and a termination signal (or, while a box is up, a kill) ends it.
+    // the user at its box, and a termination signal ends it there.
     void expectPost32Waits()
     {
         const pid_t pid = folder.start(TARSEL_POST32, {});
         const bool settled = settlesWithin(pid, kLimit);
         ::kill(pid, SIGTERM);
-        test_support::waitForProgram(pid, 10s);
+        const auto exit = test_support::waitForProgram(pid, 10s);
         EXPECT_TRUE(settled) << "post32 kept computing";
+        EXPECT_TRUE(exit.exited) << "post32 did not end on SIGTERM";
     }
 };
 

@@ -72,5 +72,25 @@ TEST_F(DamagedFolderStartup, AFolderRowThatLeftItsOrganisationIsABoxNamingTheInd
     program.frmMain().close();
 }
 
+// An index whose tag name is damaged: the box names that table, not the
+// master table whose detail it is.
+TEST_F(DamagedFolderStartup, AnIndexThatLostItsTagIsABoxNamingItsTable)
+{
+    std::string bytes = test_support::readFile(homeDir() + "sent.cdx");
+    const auto at = bytes.find("LINK_ID");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 6] = 'E';
+    test_support::writeFile(homeDir() + "sent.cdx", bytes);
+    manager::Post32Program program;
+    program.Show();
+    QApplication::processEvents();
+    std::string texts;
+    for (const std::string& text : boxTexts())
+        texts += text + "\n";
+    EXPECT_NE(texts.find("sent.dbf in " + homeDir()), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("NODES.DBF"), std::string::npos) << texts;
+    program.frmMain().close();
+}
+
 }  // namespace
 }  // namespace managertest

@@ -31,6 +31,21 @@ protected:
         WindowTest::TearDown();
     }
 
+    // What post32's start-up showed in its boxes and status log.
+    std::string startUpTexts()
+    {
+        manager::Post32Program program;
+        program.Show();
+        QApplication::processEvents();
+        std::string texts;
+        for (const std::string& text : boxTexts())
+            texts += text + "\n";
+        for (const std::string& line : program.frmStatus().LogLines())
+            texts += line + "\n";
+        program.frmMain().close();
+        return texts;
+    }
+
     // A folder of the first organisation, with its LINK_ID's first letter
     // changed on disk after it was indexed.
     void addFolderThatLeftItsOrganisation()
@@ -60,16 +75,8 @@ protected:
 TEST_F(DamagedFolderStartup, AFolderRowThatLeftItsOrganisationIsABoxNamingTheIndex)
 {
     addFolderThatLeftItsOrganisation();
-    manager::Post32Program program;
-    program.Show();
-    QApplication::processEvents();
-    std::string texts;
-    for (const std::string& text : boxTexts())
-        texts += text + "\n";
-    for (const std::string& line : program.frmStatus().LogLines())
-        texts += line + "\n";
+    const std::string texts = startUpTexts();
     EXPECT_NE(texts.find("GROUPS.CDX in " + homeDir() + ": index damaged"), std::string::npos) << texts;
-    program.frmMain().close();
 }
 
 // An index whose tag name is damaged: the box names that table, not the
@@ -81,15 +88,9 @@ TEST_F(DamagedFolderStartup, AnIndexThatLostItsTagIsABoxNamingItsTable)
     ASSERT_NE(at, std::string::npos);
     bytes[at + 6] = 'E';
     test_support::writeFile(homeDir() + "sent.cdx", bytes);
-    manager::Post32Program program;
-    program.Show();
-    QApplication::processEvents();
-    std::string texts;
-    for (const std::string& text : boxTexts())
-        texts += text + "\n";
+    const std::string texts = startUpTexts();
     EXPECT_NE(texts.find("sent.dbf in " + homeDir()), std::string::npos) << texts;
     EXPECT_EQ(texts.find("NODES.DBF"), std::string::npos) << texts;
-    program.frmMain().close();
 }
 
 }  // namespace

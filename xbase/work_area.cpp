@@ -432,7 +432,17 @@ void WorkArea::go(uint32_t recNo) {
     const bool here = !phantom_ && recNo == recNo_ && !posKey_.empty();
     const std::string stoodAt = here ? posKey_ : std::string();
     settle(Position{recNo, {}}, table_->dbf().readRecord(recNo));
-    if (here && posKey_ != stoodAt) keepPlaceUnlessMoved(stoodAt);
+    if (here && posKey_ != stoodAt) {
+        try {
+            keepPlaceUnlessMoved(stoodAt);
+        } catch (const XbaseError&) {
+            // An index that cannot tell where the row stands ends the walk;
+            // going on from the row's own key could lead round again.
+            setPhantom();
+            bof_ = eof_ = true;
+            throw;
+        }
+    }
 }
 
 // Going back to the record the area stands on, whose row no longer gives

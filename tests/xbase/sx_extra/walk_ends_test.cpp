@@ -2,6 +2,7 @@
 // itself: a loop until Eof ends, and a failure names the damaged file.
 
 #include <fstream>
+#include <iterator>
 
 #include "sx_extra_support.h"
 
@@ -80,6 +81,29 @@ TEST_F(WalkEnds, AStepThatFailsEndsTheWalkAtEof) {
     EXPECT_LE(walked.size(), 4u);
     EXPECT_TRUE(sx_Eof());
     EXPECT_EQ(xbase::lastErrorFile(), path("people.cdx"));
+}
+
+// A table, its memo and its index as one file, parted by "\xFF\xFE\xFD":
+// an index whose search fails at a row the walk stands on, so that going
+// back to the row by number cannot tell its place. Going on from the row's
+// own key led round for ever.
+TEST_F(WalkEnds, AnIndexThatCannotPlaceTheRowEndsTheWalk) {
+    sx_Close();
+    std::ifstream in(std::string(TARSEL_TEST_DATA) + "/xbase/index_search_fails_at_a_row.parts", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string separator("\xFF\xFE\xFD", 3);
+    const std::size_t memo = all.find(separator), index = all.find(separator, memo + 3);
+    ASSERT_NE(index, std::string::npos);
+    std::ofstream(path("t.dbf"), std::ios::binary) << all.substr(0, memo);
+    std::ofstream(path("t.fpt"), std::ios::binary) << all.substr(memo + 3, index - memo - 3);
+    std::ofstream(path("t.cdx"), std::ios::binary) << all.substr(index + 3);
+    ASSERT_GT(open("t.dbf"), 0) << xbase::lastErrorText();
+    const int orders = static_cast<int>(sx_SysProp(SX_SP_ORDER_COUNT, 0));
+    ASSERT_GT(orders, 0);
+    for (int order = 1; order <= orders; ++order) {
+        ASSERT_TRUE(sx_SetOrder(order));
+        EXPECT_LT(walkByRecordNumber().size(), static_cast<std::size_t>(kStepCap)) << "order " << order;
+    }
 }
 
 TEST_F(WalkEnds, ACountOfNoRecordsOverRowsIsADamagedTable) {

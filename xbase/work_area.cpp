@@ -53,6 +53,10 @@ std::optional<std::string> predecessor(std::string s) {
     return std::nullopt;
 }
 
+// How many entries whose row seemed moved by another program a work area
+// remembers.
+constexpr std::size_t kMovedRowsKept = 64;
+
 // How often a row whose key its order lacks is read again before the two
 // are taken to disagree for good.
 constexpr int kRowKeyLooks = 3;
@@ -306,6 +310,13 @@ std::optional<WorkArea::Position> WorkArea::prevPos(const Position& p) {
     return fromEntry(std::move(e));
 }
 
+void WorkArea::throwLeadsRound(const OpenTag& t) {
+    const std::string what = "tag " + t.spec.name + " leads to record " + std::to_string(recNo_) +
+                             " by an entry its search does not find";
+    const std::string& path = t.index->path();
+    throw XbaseError(kErrBadTable, what + " of " + path, FileFault{path, "index damaged: " + what});
+}
+
 void WorkArea::throwStepBack(const OpenTag& t) {
     const std::string& path = t.index->path();
     throw XbaseError(kErrBadTable, "tag " + t.spec.name + " of " + path + " steps out of its scope and back",
@@ -462,7 +473,11 @@ void WorkArea::keepPlaceUnlessMoved(const std::string& stoodAt) {
     for (int look = 0;; ++look) {
         const auto held = t->index->holdsEach({{t->spec.name, IndexEntry{posKey_, recNo_}},
                                                {t->spec.name, IndexEntry{stoodAt, recNo_}}});
-        if (held[0] && !held[1]) return;
+        if (held[0] && !held[1]) {
+            if (movedFrom_.size() >= kMovedRowsKept) movedFrom_.clear();
+            if (!movedFrom_.emplace(recNo_, stoodAt).second) throwLeadsRound(*t);
+            return;
+        }
         if (held[0] || look == looks) break;   // held twice: no move explains that
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         settle(Position{recNo_, {}}, table_->dbf().readRecord(recNo_));

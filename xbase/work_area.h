@@ -79,6 +79,7 @@ private:
     void skipBy(int32_t count);
     void keepPlaceUnlessMoved(const std::string& stoodAt);
     [[noreturn]] static void throwStepBack(const OpenTag& t);
+    [[noreturn]] void throwLeadsRound(const OpenTag& t);
 
     struct Position {
         uint32_t recNo = 0;
@@ -142,6 +143,10 @@ private:
     uint32_t freshAppend_ = 0;
     // A row was found to disagree with its entry for good (damage).
     bool rowsDisagree_ = false;
+    // Entries a walk stood on whose row another program seemed to have moved
+    // away: standing on one of them again means the index hands out an entry
+    // that its search does not find, and the walk would go round.
+    std::set<std::pair<uint32_t, std::string>> movedFrom_;
 };
 
 }  // namespace xbase

@@ -83,27 +83,46 @@ TEST_F(WalkEnds, AStepThatFailsEndsTheWalkAtEof) {
     EXPECT_EQ(xbase::lastErrorFile(), path("people.cdx"));
 }
 
-// A table, its memo and its index as one file, parted by "\xFF\xFE\xFD":
-// an index whose search fails at a row the walk stands on, so that going
-// back to the row by number cannot tell its place. Going on from the row's
-// own key led round for ever.
-TEST_F(WalkEnds, AnIndexThatCannotPlaceTheRowEndsTheWalk) {
-    sx_Close();
-    std::ifstream in(std::string(TARSEL_TEST_DATA) + "/xbase/index_search_fails_at_a_row.parts", std::ios::binary);
+// A table, its memo and its index kept as one file of the test data, parted
+// by "\xFF\xFE\xFD", walked by record number in each of its orders.
+void expectEveryWalkEnds(const std::string& parts, const std::string& folder) {
+    std::ifstream in(std::string(TARSEL_TEST_DATA) + "/xbase/" + parts, std::ios::binary);
     const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string separator("\xFF\xFE\xFD", 3);
     const std::size_t memo = all.find(separator), index = all.find(separator, memo + 3);
     ASSERT_NE(index, std::string::npos);
-    std::ofstream(path("t.dbf"), std::ios::binary) << all.substr(0, memo);
-    std::ofstream(path("t.fpt"), std::ios::binary) << all.substr(memo + 3, index - memo - 3);
-    std::ofstream(path("t.cdx"), std::ios::binary) << all.substr(index + 3);
-    ASSERT_GT(open("t.dbf"), 0) << xbase::lastErrorText();
+    std::ofstream(folder + "/t.dbf", std::ios::binary) << all.substr(0, memo);
+    std::ofstream(folder + "/t.fpt", std::ios::binary) << all.substr(memo + 3, index - memo - 3);
+    std::ofstream(folder + "/t.cdx", std::ios::binary) << all.substr(index + 3);
+    ASSERT_NE(sx_Use((folder + "/t.dbf").c_str(), nullptr, SX_SHARED, SX_DRIVER_FOX), 0) << xbase::lastErrorText();
     const int orders = static_cast<int>(sx_SysProp(SX_SP_ORDER_COUNT, 0));
     ASSERT_GT(orders, 0);
     for (int order = 1; order <= orders; ++order) {
         ASSERT_TRUE(sx_SetOrder(order));
-        EXPECT_LT(walkByRecordNumber().size(), static_cast<std::size_t>(kStepCap)) << "order " << order;
+        Recs walked;
+        for (sx_GoTop(); !sx_Eof() && walked.size() < kStepCap; sx_Skip(1)) {
+            walked.push_back(sx_RecNo());
+            sx_Go(walked.back());
+        }
+        EXPECT_LT(walked.size(), static_cast<std::size_t>(kStepCap)) << parts << ", order " << order;
     }
+    sx_Close();
+}
+
+// The index's search fails at the row the walk stands on, so going back to
+// the row by number cannot tell its place; going on from the row's own key
+// led round for ever.
+TEST_F(WalkEnds, AnIndexThatCannotPlaceTheRowEndsTheWalk) {
+    sx_Close();
+    expectEveryWalkEnds("index_search_fails_at_a_row.parts", path(""));
+}
+
+// A step hands out an entry for a row that the index's search does not find,
+// which looks like a row another program moved; going on from the row's own
+// key led to that entry again and again.
+TEST_F(WalkEnds, AnEntryTheSearchCannotFindEndsTheWalkWhenItComesRound) {
+    sx_Close();
+    expectEveryWalkEnds("index_hands_out_an_entry_it_cannot_find.parts", path(""));
 }
 
 TEST_F(WalkEnds, ACountOfNoRecordsOverRowsIsADamagedTable) {

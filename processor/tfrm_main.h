@@ -10,9 +10,11 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "processor/processor_profile.h"
+#include "platform/qt/guarded_application.h"
 #include "processor/processor_state.h"
 #include "tables/error_report.h"
 
@@ -120,13 +122,7 @@ private:
 template <typename F>
 void TfrmMain::Guarded(F&& action)
 {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        AppException(error);
-    } catch (...) {
-        AppException(std::runtime_error("Unknown exception"));
-    }
+    platform::RunGuarded(std::forward<F>(action), [this](const std::exception& error) { AppException(error); });
 }
 
 }  // namespace shell

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mail/message.h"
@@ -25,6 +26,7 @@
 #include "manager/core/template_sender.h"
 #include "manager/dialogs/tfrm_status.h"
 #include "manager/dialogs/tsplash_form.h"
+#include "platform/qt/guarded_application.h"
 #include "platform/qt/sound_player.h"
 #include "store/settings.h"
 #include "tables/error_report.h"
@@ -289,13 +291,7 @@ private:
 template <typename F>
 void TfrmMain::Guarded(F&& action)
 {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        AppException(error);
-    } catch (...) {
-        AppException(std::runtime_error("Unknown exception"));
-    }
+    platform::RunGuarded(std::forward<F>(action), [this](const std::exception& error) { AppException(error); });
 }
 
 }  // namespace manager

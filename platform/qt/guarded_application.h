@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <stdexcept>
 
 namespace platform {
 
@@ -23,6 +24,20 @@ public:
     static void setExceptionHandler(ExceptionHandler handler);
     static void handleException(const std::exception& error);
 };
+
+// Runs `action`; whatever it throws goes to `handler` instead, as an
+// exception ("Unknown exception" for what is none).
+template <typename Action, typename Handler>
+void RunGuarded(Action&& action, Handler&& handler)
+{
+    try {
+        action();
+    } catch (const std::exception& error) {
+        handler(error);
+    } catch (...) {
+        handler(std::runtime_error("Unknown exception"));
+    }
+}
 
 // Before the application object exists: with no display (neither DISPLAY
 // nor WAYLAND_DISPLAY) and no platform asked for, Qt is told to draw

@@ -1,6 +1,7 @@
-// One GuardedApplication (offscreen, set by the test runner) for the whole
-// run, so exceptions leaving event handlers reach the shell as in the
-// programs. Linked into every test executable that drives the shell.
+// One application object for the whole run, of the kind the programs have
+// (offscreen, set by the test runner), so that exceptions leaving event
+// handlers reach the program's handler. Linked into every test executable
+// that drives a window or the processor shell.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-class ShellAppEnvironment : public ::testing::Environment {
+class GuardedAppEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
@@ -25,6 +26,6 @@ private:
 };
 
 [[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new ShellAppEnvironment);
+    ::testing::AddGlobalTestEnvironment(new GuardedAppEnvironment);
 
 }  // namespace

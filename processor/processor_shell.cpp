@@ -4,13 +4,13 @@
 #include <QSystemTrayIcon>
 
 #include "controls/qt_text.h"
+#include "platform/qt/guarded_application.h"
+#include "platform/qt/termination_signals.h"
 #include "processor/application_icon.h"
 #include "processor/command_line.h"
-#include "platform/qt/guarded_application.h"
 #include "processor/tdm.h"
-#include "platform/qt/termination_signals.h"
-#include "processor/tfrm_main.h"
 #include "processor/tform1.h"
+#include "processor/tfrm_main.h"
 
 namespace shell {
 

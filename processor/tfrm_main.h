@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "processor/processor_profile.h"
 #include "platform/qt/guarded_application.h"
+#include "processor/processor_profile.h"
 #include "processor/processor_state.h"
 #include "tables/error_report.h"
 

@@ -310,11 +310,14 @@ std::optional<WorkArea::Position> WorkArea::prevPos(const Position& p) {
     return fromEntry(std::move(e));
 }
 
-void WorkArea::throwLeadsRound(const OpenTag& t) {
-    const std::string what = "tag " + t.spec.name + " leads to record " + std::to_string(recNo_) +
-                             " by an entry its search does not find";
+void WorkArea::throwIndexDamaged(const OpenTag& t, const std::string& what) {
     const std::string& path = t.index->path();
     throw XbaseError(kErrBadTable, what + " of " + path, FileFault{path, "index damaged: " + what});
+}
+
+void WorkArea::endWalk() {
+    setPhantom();
+    bof_ = eof_ = true;
 }
 
 void WorkArea::throwStepBack(const OpenTag& t) {
@@ -449,8 +452,7 @@ void WorkArea::go(uint32_t recNo) {
         } catch (const XbaseError&) {
             // An index that cannot tell where the row stands ends the walk;
             // going on from the row's own key could lead round again.
-            setPhantom();
-            bof_ = eof_ = true;
+            endWalk();
             throw;
         }
     }
@@ -475,7 +477,9 @@ void WorkArea::keepPlaceUnlessMoved(const std::string& stoodAt) {
                                                {t->spec.name, IndexEntry{stoodAt, recNo_}}});
         if (held[0] && !held[1]) {
             if (movedFrom_.size() >= kMovedRowsKept) movedFrom_.clear();
-            if (!movedFrom_.emplace(recNo_, stoodAt).second) throwLeadsRound(*t);
+            if (!movedFrom_.emplace(recNo_, stoodAt).second)
+                throwIndexDamaged(*t, "tag " + t->spec.name + " leads to record " + std::to_string(recNo_) +
+                                          " by an entry its search does not find");
             return;
         }
         if (held[0] || look == looks) break;   // held twice: no move explains that
@@ -485,12 +489,10 @@ void WorkArea::keepPlaceUnlessMoved(const std::string& stoodAt) {
     }
     rowsDisagree_ = true;
     if (scopeSide(posKey_) != 0 && scopeSide(stoodAt) == 0) {
-        const std::string& path = t->index->path();
         const std::string what = "record " + std::to_string(recNo_) + " does not have its key in tag " + t->spec.name;
         // The walk ends here: its loop until Eof stops.
-        setPhantom();
-        bof_ = eof_ = true;
-        throw XbaseError(kErrBadTable, what + " of " + path, FileFault{path, "index damaged: " + what});
+        endWalk();
+        throwIndexDamaged(*t, what);
     }
     posKey_ = stoodAt;
 }
@@ -515,8 +517,7 @@ void WorkArea::skip(int32_t count) {
         skipBy(count);
     } catch (const XbaseError&) {
         // A walk that cannot step ends: a loop until Eof or Bof stops.
-        setPhantom();
-        bof_ = eof_ = true;
+        endWalk();
         throw;
     }
 }

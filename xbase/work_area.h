@@ -79,7 +79,11 @@ private:
     void skipBy(int32_t count);
     void keepPlaceUnlessMoved(const std::string& stoodAt);
     [[noreturn]] static void throwStepBack(const OpenTag& t);
-    [[noreturn]] void throwLeadsRound(const OpenTag& t);
+    // Fails with the index named as damaged, `what` its reason.
+    [[noreturn]] static void throwIndexDamaged(const OpenTag& t, const std::string& what);
+    // Stands after the last row and before the first: a loop until Eof or
+    // Bof stops.
+    void endWalk();
 
     struct Position {
         uint32_t recNo = 0;

@@ -12,8 +12,8 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "store/agent_file_check.h"
-#include "store/message_keys.h"
 #include "store/folder_tree.h"
+#include "store/message_keys.h"
 #include "store/store_error.h"
 #include "tables/table.h"
 

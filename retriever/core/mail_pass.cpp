@@ -13,10 +13,10 @@
 #include "retriever/core/conversion.h"
 #include "retriever/core/kept_copy.h"
 #include "retriever/core/kept_ids.h"
-#include "store/message_keys.h"
 #include "retriever/core/pending_file.h"
 #include "retriever/core/schedule.h"
 #include "store/folder_tree.h"
+#include "store/message_keys.h"
 #include "tables/apollo.h"
 #include "tables/table.h"
 

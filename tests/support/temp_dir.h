@@ -34,5 +34,8 @@ std::string otherFileSystemParent(const std::string& folder);
 std::string readFile(const std::string& path);
 // Writes bytes to a file, replacing it; throws std::runtime_error on failure.
 void writeFile(const std::string& path, const std::string& bytes);
+// Writes bytes over a file's own from `offset` on, as a failing disk would;
+// throws std::runtime_error on failure.
+void overwriteBytes(const std::string& path, long offset, const std::string& bytes);
 
 }  // namespace test_support

@@ -2,8 +2,6 @@
 // its rows or with itself: each ends, and a failure names the damaged file.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "table_fixture.h"
 #include "tables/data_source.h"
 #include "tables/db_errors.h"
@@ -16,13 +14,6 @@ namespace {
 
 // More steps than any of these tables has rows: a walk still going then goes round.
 constexpr int kStepCap = 50;
-
-// Overwrites bytes of a file in place, as a failing disk would.
-void patch(const std::string& path, long offset, const std::string& bytes) {
-    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(offset);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 long headerLength(const std::string& path) {
     const std::string bytes = test_support::readFile(path);
@@ -53,7 +44,7 @@ protected:
     void overwriteRuleLink(int row, const std::string& link) {
         const std::string path = folder + "rules.dbf";
         const long recordLength = 1 + 20 + 20 + 49;
-        patch(path, headerLength(path) + (row - 1) * recordLength + 1 + 20, link);
+        test_support::overwriteBytes(path, headerLength(path) + (row - 1) * recordLength + 1 + 20, link);
     }
 
     // The rows of the detail's walk; "..." when it goes on past the cap.
@@ -101,7 +92,7 @@ TEST_F(TablesDamagedWalk, ALeafLinkingNowhereEndsTheWalkNamingTheIndex) {
     // The tag's leaf is the last page; its right sibling lies beyond any page.
     const std::string cdx = folder + "rules.cdx";
     const long pages = static_cast<long>(test_support::readFile(cdx).size()) / 512;
-    patch(cdx, (pages - 1) * 512 + 8, std::string("\xF7\xFF\xFF\xFF", 4));
+    test_support::overwriteBytes(cdx, (pages - 1) * 512 + 8, std::string("\xF7\xFF\xFF\xFF", 4));
     try {
         const auto walked = ruleWalk();
         ADD_FAILURE() << "walked " << walked.size() << " rows, the last " << walked.back();
@@ -123,7 +114,7 @@ TEST_F(TablesDamagedWalk, ADetailWhoseIndexLostItsTagNamesItselfAndTheTag) {
     std::string::size_type at = bytes.find("LINK_ID");
     while (at != std::string::npos && (at + 7) % 512 != 0) at = bytes.find("LINK_ID", at + 1);
     ASSERT_NE(at, std::string::npos);
-    patch(cdx, static_cast<long>(at + 6), "E");
+    test_support::overwriteBytes(cdx, static_cast<long>(at + 6), "E");
     nodes.Open();
     try {
         rules.Open();

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <regex>
 
@@ -17,6 +16,7 @@
 #include "tables/cursor_interface.h"
 #include "tables/db_errors.h"
 #include "tables/table.h"
+#include "tests/support/temp_dir.h"
 #include "xbase/sx.h"
 
 using namespace tables;
@@ -26,10 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void patchByte(const std::string& path, std::streamoff at, unsigned char value) {
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(at);
-    file.put(static_cast<char>(value));
+void patchByte(const std::string& path, long at, unsigned char value) {
+    test_support::overwriteBytes(path, at, std::string(1, static_cast<char>(value)));
 }
 
 struct Damage {

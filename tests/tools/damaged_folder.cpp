@@ -49,8 +49,8 @@ DamagedFolder::DamagedFolder()
     data_ = home_ + "data/";
     platform::ForceDirectories(config_);
     const std::string environment = "TARSEL_CONFIG_DIR=" + config_ + " TARSEL_HOME=" + home_;
-    runTool(environment, std::string(TARSEL_TARSEL_MKDATA) + " " + data_);
-    runTool(environment, std::string(TARSEL_TARSEL_DEMO_SETUP) + " --pop 127.0.0.1:9 --smtp 127.0.0.1:9");
+    runTool(environment, std::string(TARSEL_MKDATA) + " " + data_);
+    runTool(environment, std::string(TARSEL_DEMO_SETUP) + " --pop 127.0.0.1:9 --smtp 127.0.0.1:9");
     test_support::OpenTable nodes(data_, store::kNodesTable);
     accountId_ = nodes.table.FieldByName("UNIQUE_ID").AsString();
 }

@@ -38,8 +38,8 @@ protected:
     void makeData()
     {
         std::filesystem::create_directories(config);
-#if defined(TARSEL_TARSEL_MKDATA)
-        ASSERT_EQ(std::system((std::string(TARSEL_TARSEL_MKDATA) + " " + dataHome + " >/dev/null").c_str()), 0);
+#if defined(TARSEL_MKDATA)
+        ASSERT_EQ(std::system((std::string(TARSEL_MKDATA) + " " + dataHome + " >/dev/null").c_str()), 0);
 #endif
     }
     // The folder keys Exit writes.

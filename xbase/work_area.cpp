@@ -450,8 +450,9 @@ void WorkArea::go(uint32_t recNo) {
         try {
             keepPlaceUnlessMoved(stoodAt);
         } catch (const XbaseError&) {
-            // An index that cannot tell where the row stands ends the walk;
-            // going on from the row's own key could lead round again.
+            // An index that cannot tell where the row stands, or a row that
+            // left its range, ends the walk; going on from the row's own key
+            // could lead round again.
             endWalk();
             throw;
         }
@@ -488,12 +489,8 @@ void WorkArea::keepPlaceUnlessMoved(const std::string& stoodAt) {
         if (posKey_ == stoodAt) return;
     }
     rowsDisagree_ = true;
-    if (scopeSide(posKey_) != 0 && scopeSide(stoodAt) == 0) {
-        const std::string what = "record " + std::to_string(recNo_) + " does not have its key in tag " + t->spec.name;
-        // The walk ends here: its loop until Eof stops.
-        endWalk();
-        throwIndexDamaged(*t, what);
-    }
+    if (scopeSide(posKey_) != 0 && scopeSide(stoodAt) == 0)
+        throwIndexDamaged(*t, "record " + std::to_string(recNo_) + " does not have its key in tag " + t->spec.name);
     posKey_ = stoodAt;
 }
 

@@ -58,7 +58,8 @@ void AgentPass::runActions(TmsMessage& incoming, const std::vector<store::AgentA
         actionDone_ = record_.Holds(*action_);
         actionRecorded_ = actionDone_;
         if (actionDone_)
-            log(" - Done by an earlier pass, not done again: " + name + " " + actions[k].parameter);
+            log(" - Done by an earlier pass, not done again: " + name +
+                (actions[k].parameter.empty() ? "" : " " + actions[k].parameter));
         if (!runAction(incoming, actions[k], name))
             return;
     }

@@ -190,31 +190,15 @@ TEST_F(FilesTest, SearchListsMatchingRegularFilesOnly)
     EXPECT_TRUE(FindFiles(dir.file("missing"), "*").empty());
 }
 
-// A device or fifo read whole never ends (or never starts): it is refused
-// at once, as is a file over the reader's limit.
-TEST_F(FilesTest, ReadingARegularFileRefusesDevicesFifosAndFilesOverTheLimit)
+// Devices and fifos are refused where they are read (templates, agent and
+// settings files); here the limit's edge.
+TEST_F(FilesTest, ARegularFileIsReadUpToTheLimitAndNotABytePast)
 {
     WriteFileAtomic(dir.file("ten"), "0123456789");
     EXPECT_EQ(ReadRegularFile(dir.file("ten"), 10), "0123456789");
-    ASSERT_EQ(::symlink("/dev/zero", dir.file("zero").c_str()), 0);
-    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
-    const std::vector<std::pair<std::string, std::string>> refused{
-        {dir.file("zero"), "not a regular file"},
-        {dir.file("fifo"), "not a regular file"},
-        {dir.file("ten"), "larger than 9 bytes"},
-    };
-    for (const auto& [path, why] : refused) {
-        SCOPED_TRACE(path);
-        std::string reason;
-        EXPECT_FALSE(TryReadRegularFile(path, 9, reason));
-        EXPECT_EQ(reason, why);
-        try {
-            ReadRegularFile(path, 9);
-            ADD_FAILURE() << "read";
-        } catch (const FileError& error) {
-            EXPECT_EQ(std::string(error.what()), "Unable to read " + path + ": " + why);
-        }
-    }
+    std::string reason;
+    EXPECT_FALSE(TryReadRegularFile(dir.file("ten"), 9, reason));
+    EXPECT_EQ(reason, "larger than 9 bytes");
 }
 
 TEST_F(FilesTest, ListingsGiveEveryNameButTheDotsAndFoldersWithoutLinksToThem)

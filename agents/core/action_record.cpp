@@ -18,6 +18,8 @@ namespace agents {
 namespace {
 
 constexpr std::string_view kSuffix = ".done";
+// A line per action done: a record is far smaller.
+constexpr std::size_t kRecordLimit = platform::kIniFileLimit;
 
 std::string recordPath(const std::string& pendingPath)
 {
@@ -68,7 +70,7 @@ void ActionRecord::Open(const std::string& path, std::string_view bytes)
     onDisk_ = false;
     endsInLineBreak_ = true;
     std::string reason;
-    const auto text = platform::TryReadRegularFile(path_, platform::kIniFileLimit, reason);
+    const auto text = platform::TryReadRegularFile(path_, kRecordLimit, reason);
     if (!text || text->compare(0, identity_.size() + 1, identity_ + "\n") != 0)
         return;
     onDisk_ = true;
@@ -99,8 +101,11 @@ void ActionRecord::Add(const ActionKey& key)
         if (file.fd < 0)
             fail(path_);
         if (::write(file.fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
-            ::fdatasync(file.fd) != 0)
+            ::fdatasync(file.fd) != 0) {
+            // Part of the line may be there: the next one starts on a line of its own.
+            endsInLineBreak_ = false;
             fail(path_);
+        }
         endsInLineBreak_ = true;
     }
     done_.insert(line);

@@ -5,6 +5,7 @@
 #include "platform/sibling_temp.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -218,7 +219,79 @@ int readAll(const std::string& path, std::string& bytes, bool& opened)
     }
 }
 
+std::string sizeText(std::size_t bytes)
+{
+    if (bytes >= (std::size_t{1} << 20) && bytes % (std::size_t{1} << 20) == 0)
+        return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+// Why the regular file cannot be read: empty when `bytes` holds it all.
+std::string readRegular(const std::string& path, std::size_t limit, std::string& bytes, bool& opened)
+{
+    opened = false;
+    // Opening a fifo for reading waits for a writer, unless it may not block.
+    ScopedFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd < 0)
+        return std::strerror(errno);
+    opened = true;
+    return ReadOpenRegularFile(file.fd, limit, bytes);
+}
+
 }  // namespace
+
+std::string ReadOpenRegularFile(int fd, std::size_t limit, std::string& bytes)
+{
+    struct stat st{};
+    if (::fstat(fd, &st) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(st.st_mode))
+        return std::strerror(EISDIR);
+    if (!S_ISREG(st.st_mode))
+        return "not a regular file";
+    const std::string tooLarge = "larger than " + sizeText(limit);
+    if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > limit)
+        return tooLarge;
+    bytes.clear();
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    // The file may grow while it is read: the limit holds for what is read.
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::strerror(errno);
+        }
+        if (n == 0)
+            return {};
+        if (static_cast<std::size_t>(n) > limit - bytes.size()) {
+            bytes.clear();
+            return tooLarge;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+std::string ReadRegularFile(const std::string& path, std::size_t limit)
+{
+    std::string bytes;
+    bool opened = false;
+    const std::string reason = readRegular(path, limit, bytes, opened);
+    if (!reason.empty())
+        throw FileError((opened ? "Unable to read " : "Cannot open file ") + path + ": " + reason);
+    return bytes;
+}
+
+std::optional<std::string> TryReadRegularFile(const std::string& path, std::size_t limit, std::string& reason)
+{
+    std::string bytes;
+    bool opened = false;
+    reason = readRegular(path, limit, bytes, opened);
+    if (!reason.empty())
+        return std::nullopt;
+    return bytes;
+}
 
 std::string ReadWholeFile(const std::string& path)
 {

@@ -5,6 +5,7 @@
 // What they make holds mail and logs, so it is the user's alone, whatever
 // the umask; what exists already keeps the mode the user gave it.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,28 @@ std::optional<std::string> FindIgnoreCase(const std::string& path);
 
 // The whole file; throws FileError when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
+
+// Largest file read whole by the readers below: a reply template may carry
+// attachments of tens of megabytes, yet stays far under this, and the copy
+// held while it is merged and sent stays within memory; settings and agent
+// files hold a few lines (an agent's 1000 entries of a few hundred bytes
+// each are under half a megabyte).
+inline constexpr std::size_t kTemplateFileLimit = std::size_t{256} << 20;
+inline constexpr std::size_t kIniFileLimit = std::size_t{4} << 20;
+
+// The whole file when it is a regular file (a link to one is followed) of at
+// most `limit` bytes. A device, fifo or socket is refused without blocking
+// and without reading it, and a file larger than the limit before reading
+// it whole: FileError "Unable to read <path>: not a regular file" or
+// "...: larger than <limit>". A failure to open or read throws as
+// ReadWholeFile does.
+std::string ReadRegularFile(const std::string& path, std::size_t limit);
+// The same, or nothing with why in `reason` ("not a regular file",
+// "Permission denied").
+std::optional<std::string> TryReadRegularFile(const std::string& path, std::size_t limit, std::string& reason);
+// The same for a file already open for reading at its start: empty when it
+// was read whole into `bytes`, else why not.
+std::string ReadOpenRegularFile(int fd, std::size_t limit, std::string& bytes);
 // The whole file, or nothing with the system's reason ("Permission denied")
 // in `reason`.
 std::optional<std::string> TryReadWholeFile(const std::string& path, std::string& reason);

@@ -85,7 +85,8 @@ public:
     explicit WriteLock(const std::string& path)
     {
         for (;;) {
-            fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+            // A fifo in the file's place must not hold the writer up.
+            fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
             if (fd_ < 0)
                 fail(path);
             int rc;
@@ -109,23 +110,15 @@ public:
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
 
+    // What is no settings file (a device, a fifo, a file too large) is not
+    // read and not replaced.
     std::string read(const std::string& path) const
     {
         std::string bytes;
-        char buffer[16384];
-        off_t offset = 0;
-        for (;;) {
-            const ssize_t n = ::pread(fd_, buffer, sizeof buffer, offset);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                fail(path);
-            }
-            if (n == 0)
-                return bytes;
-            bytes.append(buffer, static_cast<size_t>(n));
-            offset += n;
-        }
+        const std::string reason = ReadOpenRegularFile(fd_, kIniFileLimit, bytes);
+        if (!reason.empty())
+            throw IniFileError("Unable to write to " + path + ": " + reason);
+        return bytes;
     }
 
 private:
@@ -173,9 +166,9 @@ std::string IniFile::existingPath() const
 std::string IniFile::load() const
 {
     try {
-        return ReadWholeFile(existingPath());
+        return ReadRegularFile(existingPath(), kIniFileLimit);
     } catch (const FileError&) {
-        return {};  // a missing or unreadable file holds no keys
+        return {};  // a missing, unreadable or refused file holds no keys
     }
 }
 

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <initializer_list>
 
-#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "store/ini_snapshot.h"
@@ -81,13 +80,14 @@ CheckedAgentFile ReadCheckedAgentFile(const std::string& path)
         checked.problems.push_back("not an agent file (a folder)");
         return checked;
     }
-    std::string bytes;
-    try {
-        bytes = platform::ReadWholeFile(*existing);
-    } catch (const platform::FileError& error) {
-        checked.problems.push_back(std::string("not readable: ") + error.what());
+    // The caller names the file: the reason alone is said.
+    std::string reason;
+    const auto read = platform::TryReadRegularFile(*existing, platform::kIniFileLimit, reason);
+    if (!read) {
+        checked.problems.push_back("not readable: " + reason);
         return checked;
     }
+    const std::string& bytes = *read;
     const IniSnapshot file = IniSnapshot::OfText(bytes);
     checked.agent = ReadAgentFile(file);
     if (blank(bytes))

@@ -16,7 +16,7 @@ std::string load(const std::string& fileName)
     if (!existing)
         return {};
     try {
-        return platform::ReadWholeFile(*existing);
+        return platform::ReadRegularFile(*existing, platform::kIniFileLimit);
     } catch (const platform::FileError&) {
         return {};
     }

@@ -49,7 +49,7 @@ SettingsFileText ReadSettingsFile(const std::string& fileName)
         return file;
     file.path = *existing;
     std::string reason;
-    const auto text = platform::TryReadWholeFile(file.path, reason);
+    const auto text = platform::TryReadRegularFile(file.path, platform::kIniFileLimit, reason);
     if (!text) {
         file.fault = reason;
         return file;

@@ -1,6 +1,7 @@
 // The action history: one row per action an agent performed, shown per
 // attached agent by the configuration manager.
 #include "agents/core/agent_pass.h"
+#include "platform/error.h"
 #include "store/message_keys.h"
 #include "store/record_ids.h"
 #include "store/table_layouts.h"
@@ -15,8 +16,25 @@ void TableActionsAfterInsert(TTable& table)
     table.FieldByName("CREATEAT").SetAsString(platform::FormatDateTime("hh:mm", now));
 }
 
+void AgentPass::recordAction()
+{
+    if (!action_ || actionRecorded_ || !record_.IsOpen())
+        return;
+    actionRecorded_ = true;
+    // Without the record the action is only done again if this pass is cut
+    // short before the file is filed: the row and the pass go on.
+    try {
+        record_.Add(*action_);
+    } catch (const platform::FileError& error) {
+        sayOnce(std::string("Unable to record the actions done on the message: ") + error.what());
+    }
+}
+
 void AgentPass::AddAgentEntry(const std::string& messageId, const std::string& text)
 {
+    if (action_ && actionDone_)
+        return;
+    recordAction();
     TTable& actions = tables_.actions;
     actions.Append();
     actions.FieldByName("UNIQUE_ID").SetAsString(store::ClockId(now(), text, 6));

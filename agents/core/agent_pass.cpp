@@ -98,6 +98,8 @@ void AgentPass::processAccount()
         log("Processing message " + name);
         processFile(folder, name);
     }
+    // A kill between filing a message and removing its record left the record.
+    ActionRecord::RemoveOrphans(folder);
 }
 
 bool AgentPass::readPendingFile(const std::string& folder, const std::string& name)
@@ -124,6 +126,7 @@ void AgentPass::processFile(const std::string& folder, const std::string& name)
 {
     if (!readPendingFile(folder, name))
         return;
+    record_.Open(folder + name, fileBytes_);
     loadCurrentMessage();
     fileHeaders_.Assign(currentMailMessage_.Headers());
     const std::string path = folder + name;
@@ -139,6 +142,8 @@ void AgentPass::processFile(const std::string& folder, const std::string& name)
         // same row either way): that table's view then stays current.
         MovetoReceived(path, account_.id, lookup_ ? lookup_->table() : tables_.received, fileHeaders_);
     }
+    if (!platform::FileExists(path))
+        record_.Remove();
     platform::processPendingEvents();
 }
 

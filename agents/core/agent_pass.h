@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "agents/core/action_record.h"
 #include "agents/core/agent_host.h"
 #include "agents/core/file_stamp.h"
 #include "mail/message.h"
@@ -97,7 +98,9 @@ public:
     void MovetoReceived(const std::string& path, const std::string& accountId, TTable& received,
                         const TmsMessage& message);
 
-    // Adds and posts one action history row.
+    // Adds and posts one action history row. Within an action, the action
+    // is first recorded as done for the pending file; an action an earlier
+    // pass did adds no row.
     void AddAgentEntry(const std::string& messageId, const std::string& text);
 
     // Packs the pending table when it can be opened exclusively.
@@ -150,6 +153,10 @@ private:
     // Actions; those answering a Boolean answer false when the agent's
     // remaining actions are to be skipped.
     void runActions(TmsMessage& incoming, const std::vector<store::AgentAction>& actions);
+    // One action; false when the agent's remaining actions are to be skipped.
+    bool runAction(TmsMessage& incoming, const store::AgentAction& action, const std::string& name);
+    // Records the action in work as done for the pending file, once.
+    void recordAction();
     void autoReply(const std::string& templateFile);
     // Sender, recipient, header and merge codes of the loaded reply template.
     void mergeReply(TmsMessage& out);
@@ -192,6 +199,14 @@ private:
         FileStamp stamp;
         std::string bytes;
     } template_;
+
+    // What the agents did to the pending file in work, and the action in
+    // work: actionDone_ when an earlier pass did it, so that it changes the
+    // message as before but sends, launches, plays and records nothing.
+    ActionRecord record_;
+    std::optional<ActionKey> action_;
+    bool actionDone_ = false;
+    bool actionRecorded_ = false;
 
     AccountRow account_;
     std::string agentId_;      // UNIQUE_ID of the attached agent in work

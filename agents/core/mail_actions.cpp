@@ -175,7 +175,7 @@ std::string AgentPass::templateText(const std::string& path)
         return template_.bytes;
     template_ = {};
     // A file that is missing or no regular file says why when it is read.
-    std::string bytes = platform::ReadWholeFile(path);
+    std::string bytes = platform::ReadRegularFile(path, platform::kTemplateFileLimit);
     if (stamp && IsSettled(*stamp))
         template_ = {path, *stamp, bytes};
     return bytes;
@@ -221,6 +221,8 @@ void AgentPass::redirectTo(TmsMessage& message, const std::string& address, cons
 
 void AgentPass::send(TmsMessage& message, const std::string& historyText, const std::string& action)
 {
+    if (actionDone_)
+        return;  // an earlier pass sent it, or tried and was refused
     const std::string subject = message.Subject();
     agentSMTP_.SetServer(account_.smtp);
     agentSMTP_.SetMailMessage(&message);

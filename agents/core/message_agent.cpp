@@ -44,31 +44,58 @@ bool AgentPass::ProccessMESSAGEAgent(TmsMessage& message, const store::AgentDefi
 
 void AgentPass::runActions(TmsMessage& incoming, const std::vector<store::AgentAction>& actions)
 {
-    for (const store::AgentAction& action : actions) {
-        const std::string name = UpperCase(action.name);
-        if (name == kAutoReply) {
+    struct InWork {
+        AgentPass& pass;
+        ~InWork()
+        {
+            pass.action_.reset();
+            pass.actionDone_ = false;
+        }
+    } inWork{*this};
+    for (std::size_t k = 0; k < actions.size(); ++k) {
+        const std::string name = UpperCase(actions[k].name);
+        action_ = ActionKey{agentId_, static_cast<int>(k) + 1, name};
+        actionDone_ = record_.Holds(*action_);
+        actionRecorded_ = actionDone_;
+        if (actionDone_)
+            log(" - Done by an earlier pass, not done again: " + name +
+                (actions[k].parameter.empty() ? "" : " " + actions[k].parameter));
+        if (!runAction(incoming, actions[k], name))
+            return;
+    }
+}
+
+bool AgentPass::runAction(TmsMessage& incoming, const store::AgentAction& action, const std::string& name)
+{
+    // An action done already still changes the message as it did, for the
+    // actions after it; what it did outside is not done again.
+    const bool again = !actionDone_;
+    if (name == kAutoReply) {
+        if (again)
             autoReply(action.parameter);
-        } else if (name == kCloseTarsel) {
+    } else if (name == kCloseTarsel) {
+        if (again) {
             AddAgentEntry(messageId_, "Close Tarsel");
             host_.CloseApplication();
-        } else if (name == kDelayTheAgent) {
-            if (!delayAgent(action.parameter))
-                return;
-        } else if (name == kForwardTo) {
-            forwardTo(incoming, action.parameter, action.extra);
-        } else if (name == kRedirectTo) {
-            redirectTo(incoming, action.parameter, action.extra);
-        } else if (name == kLaunchProgram) {
-            launchProgram(incoming, action.parameter);
-        } else if (name == kPlaySound) {
-            playSound(action.parameter);
-        } else if (name == kRemoveFurther) {
-            removeFurther_ = true;
-        } else if (name == kRunScript) {
-            AddAgentEntry(messageId_, "Ran tarsel-Script: " + action.parameter);
         }
-        // "PRINT" and unknown names do nothing.
+    } else if (name == kDelayTheAgent) {
+        return delayAgent(action.parameter);
+    } else if (name == kForwardTo) {
+        forwardTo(incoming, action.parameter, action.extra);
+    } else if (name == kRedirectTo) {
+        redirectTo(incoming, action.parameter, action.extra);
+    } else if (name == kLaunchProgram) {
+        launchProgram(incoming, action.parameter);
+    } else if (name == kPlaySound) {
+        if (again)
+            playSound(action.parameter);
+    } else if (name == kRemoveFurther) {
+        removeFurther_ = true;
+    } else if (name == kRunScript) {
+        AddAgentEntry(messageId_, "Ran tarsel-Script: " + action.parameter);
     }
+    // "PRINT" and unknown names do nothing.
+    return true;
 }
 
 bool AgentPass::delayAgent(const std::string& seconds)
@@ -78,7 +105,7 @@ bool AgentPass::delayAgent(const std::string& seconds)
         AddAgentEntry(messageId_, "FAILED to Delay for " + seconds + " seconds");
         return false;
     }
-    if (count > 0 && services.sleep)
+    if (count > 0 && services.sleep && !actionDone_)
         services.sleep(count);
     AddAgentEntry(messageId_, "Agent Delayed for " + seconds + " seconds");
     return true;

@@ -22,6 +22,12 @@ void AgentPass::launchProgram(TmsMessage& message, const std::string& command)
     // would run this message's earlier actions again at every pass.
     incomingChanged_ = true;  // saving drops the writer's own header lines
     try {
+        // Launched by an earlier pass: the copy changes the message as it
+        // did, and neither it nor the program is made again.
+        if (actionDone_) {
+            message.SaveToString();
+            return;
+        }
         platform::ForceDirectories(folder);
         message.SaveToFile(file);
     } catch (const platform::FileError& error) {

@@ -171,6 +171,29 @@ TEST_F(AgentActionsTest, ATemplateThatCannotBeLoadedIsRecordedAndTheOtherActions
     EXPECT_TRUE(pendingFiles("acc1").empty());
 }
 
+// A device or fifo would be read for ever, a huge file until memory runs
+// out: neither is read, and it costs that reply only.
+TEST_F(AgentActionsTest, ATemplateThatIsNoFileOrTooLargeIsNotRead)
+{
+    const std::string zero = dir.path() + "/zero.eml", fifo = dir.path() + "/fifo.eml",
+                      huge = dir.path() + "/huge.eml";
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::resize_file(writeTemplate("huge.eml", "Subject: big", "x"), (std::uintmax_t{256} << 20) + 1);
+    runAgent({{"AUTO-REPLY", zero, ""}, {"AUTO-REPLY", fifo, ""}, {"AUTO-REPLY", huge, ""}, {"PLAY SOUND", "x.wav", ""}},
+             MailText("<in-4@x>", "s"));
+    std::vector<std::string> rows;
+    for (const auto& [path, why] : {std::pair{zero, "not a regular file"}, std::pair{fifo, "not a regular file"},
+                                    std::pair{huge, "larger than 256 MiB"}}) {
+        const std::string reason = "Unable to read " + path + ": " + why;
+        EXPECT_TRUE(host.logged("Unable to load outgoing mail message for auto-reply -- " + reason));
+        rows.push_back("AutoReply Not Sent, template not loaded: " + reason);
+    }
+    rows.push_back("Played Sound: x.wav");
+    EXPECT_EQ(historyTexts(), rows);
+    EXPECT_TRUE(pendingFiles("acc1").empty());
+}
+
 // "Reply with:" may hold the name of a file of the templates folder.
 TEST_F(AgentActionsTest, ABareTemplateNameIsLookedUpInTheTemplatesFolder)
 {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <set>
 #include <sys/wait.h>
 #include <thread>
@@ -310,6 +311,51 @@ TEST_F(PostaRun, KilledDuringTheSmtpExchangeWritesNoHistoryRowAndTheRestartSends
          at = log.find("Agent Auto-Replying with Thanks", at + 1))
         ++replies;
     EXPECT_EQ(replies, 2);
+}
+
+// Killed once the server took the forward and while it waits for the answer
+// to QUIT: the restart does not send the forward again, and sends the
+// redirect the killed run never came to.
+TEST_F(PostaRun, KilledWaitingForTheFarewellTheRestartSendsOnlyWhatWasNotSent)
+{
+    test_support::ScriptedServer smtp;
+    auto session = [&smtp] {
+        smtp.send("220 ready\r\n").reply("250 hello").reply("250 sender ok").reply("250 recipient ok")
+            .reply("354 go on").readData().send("250 queued\r\n");
+    };
+    session();
+    smtp.expectLine().waitForClientClose().acceptNext();  // never answers the first QUIT
+    session();
+    smtp.reply("221 bye");
+    smtp.start();
+    home.addAccount({"acct", "Desk", "desk@example.org", "", smtp.address()});
+    home.writeAgent("Passer", {Always()},
+                    {{"FORWARD TO", "boss@example.org", ""}, {"REDIRECT TO", "desk2@example.org", ""}});
+    home.attachAgent("acct", "Passer");
+    home.addPending("acct", "a.eml", MailText("<a@x>", "first"));
+
+    // The QUIT goes out with the data; the history row follows it.
+    const std::string history = home.folder() + "/data/" + store::kActionsTable;
+    const auto empty = std::filesystem::file_size(history);
+    const pid_t pid = home.start(posta, {});
+    waitUntil([&] {
+        const auto lines = smtp.lines();
+        return !lines.empty() && lines.back() == "QUIT" && std::filesystem::file_size(history) > empty;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::kill(pid, SIGKILL);
+    ASSERT_FALSE(home.wait(pid).exited) << "posta ended before it could be killed";
+    ASSERT_EQ(smtp.blocks().size(), 1u);
+
+    ASSERT_TRUE(home.run(posta).exited);
+    ASSERT_TRUE(smtp.waitDone()) << smtp.error();
+    ASSERT_EQ(smtp.blocks().size(), 2u);
+    EXPECT_TRUE(has(smtp.blocks()[0], "X-TarselForward: True"));
+    EXPECT_TRUE(has(smtp.blocks()[1], "X-TarselRedirect: True"));
+    EXPECT_EQ(home.rows(store::kActionsTable, {"ACTION"}),
+              (Rows{{"Message Forwarded to: boss@example.org"}, {"Message Redirected to: desk2@example.org"}}));
+    EXPECT_TRUE(platform::FolderEntries(home.pendingFolder("acct")).empty());
+    EXPECT_EQ(home.receivedFiles("acct"), Names{"a.eml"});
 }
 
 }  // namespace

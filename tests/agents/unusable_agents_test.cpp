@@ -7,6 +7,8 @@
 #include "store/folder_tree.h"
 #include "tests/support/temp_dir.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <functional>
 
@@ -73,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAgent{"Empty", text(""), "not an agent file (empty)"},
         BrokenAgent{"Folder", [](const std::string& path) { platform::ForceDirectories(path); },
                     "not an agent file (a folder)"},
+        BrokenAgent{"Fifo", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); },
+                    "not readable: not a regular file"},
         BrokenAgent{"NoMainSection",
                     text("[HEADER]\nEntry1=Subject\n[CONDITION]\nEntry1=contains\n[VALUE]\nEntry1=a\n" + kOneAction),
                     "no [MAIN] section"},

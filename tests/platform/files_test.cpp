@@ -190,6 +190,17 @@ TEST_F(FilesTest, SearchListsMatchingRegularFilesOnly)
     EXPECT_TRUE(FindFiles(dir.file("missing"), "*").empty());
 }
 
+// Devices and fifos are refused where they are read (templates, agent and
+// settings files); here the limit's edge.
+TEST_F(FilesTest, ARegularFileIsReadUpToTheLimitAndNotABytePast)
+{
+    WriteFileAtomic(dir.file("ten"), "0123456789");
+    EXPECT_EQ(ReadRegularFile(dir.file("ten"), 10), "0123456789");
+    std::string reason;
+    EXPECT_FALSE(TryReadRegularFile(dir.file("ten"), 9, reason));
+    EXPECT_EQ(reason, "larger than 9 bytes");
+}
+
 TEST_F(FilesTest, ListingsGiveEveryNameButTheDotsAndFoldersWithoutLinksToThem)
 {
     WriteFileAtomic(dir.file("a.eml"), "");

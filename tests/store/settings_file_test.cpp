@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "store/settings.h"
@@ -111,6 +112,13 @@ TEST_F(SettingsFileRefused, UnreadableOrAFolderInItsPlace)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], "Unable to read the settings file " + configFile("TARSEL.INI") +
                               ": Is a directory; the default settings are used");
+}
+
+TEST_F(SettingsFileRefused, ADeviceInItsPlaceIsNeitherReadNorWritten)
+{
+    ASSERT_EQ(::symlink("/dev/zero", path().c_str()), 0);
+    expectDefaultsBecause("not a regular file");
+    EXPECT_THROW(Settings().WriteAutoEnabled(Processor::AgentProcessor, false), platform::IniFileError);
 }
 
 using SettingsFileSound = SettingsFileRefused;

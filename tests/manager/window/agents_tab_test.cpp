@@ -17,6 +17,7 @@
 #include "manager/core/attached_agents.h"
 #include "manager/dialogs/tfrm_action.h"
 #include "manager/dialogs/tfrm_message.h"
+#include "manager/dialogs/tfrm_trigger.h"
 #include "manager/main/program_block.h"
 #include "manager/main/tfrm_main.h"
 #include "platform/files.h"
@@ -26,6 +27,7 @@
 #include "tables/table.h"
 #include "ui_tfrm_main.h"
 #include "ui_tfrm_message.h"
+#include "ui_tfrm_trigger.h"
 
 namespace managertest {
 namespace {
@@ -204,8 +206,16 @@ TEST_F(AgentsTab, ATakenNameIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_FALSE(platform::FileExists(agents + "ORDERS.agent"));
 }
 
-TEST_F(AgentsTab, ALineBreakInAnActionIsRefusedInTheActionDialog)
+TEST_F(AgentsTab, ALineBreakInATriggerOrAnActionIsRefusedInItsDialog)
 {
+    manager::TfrmTrigger trigger;
+    trigger.ui()->memoValue->setText(QStringLiteral("order\nBcc: someone@example.net"));
+    trigger.ui()->btnOK->click();
+    EXPECT_NE(trigger.result(), int(QDialog::Accepted));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.toStdString().find("trigger value cannot contain a line break"), std::string::npos);
+    boxes.clear();
+
     driver.agent = {{{"Subject", "contains", "order"}}, {{"Forward To", "boss@example.org\n"}}, "Forwarder"};
     onBox = [this](const manager::BoxRequest&) {
         if (auto* action = newest<manager::TfrmAction>()) {

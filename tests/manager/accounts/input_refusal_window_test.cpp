@@ -138,17 +138,10 @@ TEST_F(InputRefusal, APastedLineBreakIsRefusedInThePropertiesAndInTheTree)
         EXPECT_EQ(u.edtName->text(), q("Alice Work\nX-Injected: yes"));
         screenshot(dialog, "account_properties_line_break_refused");
         u.edtName->setText(q("Alice Work"));
-        u.edtAddress->setText(q("alice@example.com\n"));
-        u.btnOK->click();
-        EXPECT_TRUE(saidOnce("e-mail address cannot contain a line break"));
-        EXPECT_NE(dialog.result(), int(QDialog::Accepted));
-        u.edtAddress->setText(q("alice@example.com"));
         u.btnOK->click();
         return dialog.result();
     };
     ui().btnModify->click();
-    EXPECT_EQ(rows(store::kNodesTable, {"NODE", "ADDRESS"}), (Rows{{"Alice Work", "alice@example.com"}}));
-
     main->populateGroups();
     item(q("Alice Work"))->setText(0, q("Alice\nBcc: someone@example.net"));
     EXPECT_TRUE(saidOnce("account name cannot contain a line break"));

@@ -32,12 +32,12 @@ TEST_F(OneLineFields, AnAgentWithALineBreakInATriggerOrAnActionIsNotWritten)
                  manager::ManagerError);
     EXPECT_FALSE(platform::FileExists(agents + "Forwarder.agent"));
 
+    // A changed agent keeps its file as it was.
+    test_support::writeFile(agents + "Forwarder.agent", "[MAIN]\nAgentType=MESSAGE\n");
     lists.actionParam2 = {"boss@example.org"};
-    manager::WriteNewAgent(agents, "Forwarder", "MESSAGE", lists, platform::Now());
-    const std::string written = test_support::readFile(agents + "Forwarder.agent");
     lists.value = {"order\r\nBcc: someone@example.net"};
     EXPECT_THROW(manager::SaveAgentLists(agents + "Forwarder.agent", lists, platform::Now()), manager::ManagerError);
-    EXPECT_EQ(test_support::readFile(agents + "Forwarder.agent"), written);
+    EXPECT_EQ(test_support::readFile(agents + "Forwarder.agent"), "[MAIN]\nAgentType=MESSAGE\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "mail/charset_conversion.h"
 #include "mail/mail_error.h"
 #include "mail/text_case.h"
+#include "mail/text_limit.h"
 #include "platform/hex_digit.h"
 #include "platform/rtf_text.h"
 
@@ -155,21 +156,6 @@ private:
     std::string charset_;
 };
 
-// Where to cut `text` to at most `limit` bytes without splitting a UTF-8
-// character (the rule of mail::limitText, for any limit).
-std::size_t utf8Cut(std::string_view text, std::size_t limit)
-{
-    std::size_t cut = limit;
-    std::size_t back = 0;
-    while (cut > 0 && back < 3 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-        --cut;
-        ++back;
-    }
-    if (back == 0 || (static_cast<unsigned char>(text[cut]) & 0xC0) != 0xC0)
-        return limit;  // not a UTF-8 sequence: a plain byte cut
-    return cut;
-}
-
 bool onlyBlanks(std::string_view text)
 {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
@@ -205,6 +191,6 @@ std::string DecodeEncodedWords(std::string_view text, std::size_t maxLength)
     value.addText(text.substr(pos));
     std::string out = value.finish();
     if (maxLength != 0 && out.size() > maxLength)
-        out.resize(utf8Cut(out, maxLength));
+        out = mail::limitCharacters(out, maxLength);
     return out;
 }

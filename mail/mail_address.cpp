@@ -7,12 +7,12 @@
 #include "mail/text_limit.h"
 
 TmsMailAddress::TmsMailAddress(std::string_view address, std::string_view name)
-    : name_(mail::limitText(name)), address_(mail::limitText(address))
+    : name_(mail::limitCharacters(name)), address_(mail::limitCharacters(address))
 {
 }
 
-void TmsMailAddress::SetName(std::string_view name) { name_ = mail::limitText(name); }
-void TmsMailAddress::SetAddress(std::string_view address) { address_ = mail::limitText(address); }
+void TmsMailAddress::SetName(std::string_view name) { name_ = mail::limitCharacters(name); }
+void TmsMailAddress::SetAddress(std::string_view address) { address_ = mail::limitCharacters(address); }
 
 void TmsMailAddress::Assign(const TmsMailAddress& source)
 {

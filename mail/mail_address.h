@@ -16,8 +16,8 @@ public:
 
     const std::string& Name() const { return name_; }
     const std::string& Address() const { return address_; }
-    void SetName(std::string_view name);        // cut at 255
-    void SetAddress(std::string_view address);  // cut at 255
+    void SetName(std::string_view name);        // cut at 255 characters
+    void SetAddress(std::string_view address);  // cut at 255 characters
 
     void Assign(const TmsMailAddress& source);
     void Clear();

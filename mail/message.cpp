@@ -72,7 +72,7 @@ void TmsCustomMessage::SetContentType(std::string_view contentType)
     contentType_ = mail::lowerCase(mail::limitText(contentType));
 }
 
-void TmsCustomMessage::SetSubject(std::string_view subject) { subject_ = mail::limitText(subject); }
+void TmsCustomMessage::SetSubject(std::string_view subject) { subject_ = mail::limitCharacters(subject); }
 
 void TmsCustomMessage::SetDeclaredCharSet(std::string_view name) { declaredCharSet_ = mail::limitText(name); }
 

@@ -46,7 +46,7 @@ public:
     const TmsMailAddress& Sender() const { return sender_; }
 
     const std::string& Subject() const { return subject_; }
-    void SetSubject(std::string_view subject);  // cut at 255
+    void SetSubject(std::string_view subject);  // cut at 255 characters
 
     // Texts of the model are UTF-8 whatever charset they came in; the writer
     // labels non-ASCII text "utf-8". csISO8859 asks for quoted-printable.

@@ -56,6 +56,15 @@ void WriteAgentFile(const std::string& path, const std::string& type, const std:
     batch.Apply(path);
 }
 
+void WriteAgentActionParameters(const std::string& path,
+                                const std::vector<std::pair<int, std::string>>& numberedParameters)
+{
+    IniBatch batch;
+    for (const auto& [number, parameter] : numberedParameters)
+        batch.WriteString("ACTIONPARAM2", entry(static_cast<size_t>(number)), parameter);
+    batch.Apply(path);
+}
+
 namespace {
 
 std::vector<AgentTrigger> triggersOf(const IniSnapshot& file)

@@ -6,6 +6,7 @@
 // "Entry1".."EntryN"; an "INTERVAL" or "FUNCTION" agent holds its type alone.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/datetime.h"
@@ -49,6 +50,11 @@ struct AgentDefinition {
 // its main keys, stamped with `now`, and its entries.
 void WriteAgentFile(const std::string& path, const std::string& type, const std::vector<AgentTrigger>& triggers,
                     const std::vector<AgentAction>& actions, TDateTime now);
+
+// Sets the parameter (ACTIONPARAM2) of the actions numbered from 1, in one
+// atomic replacement; every other key stays.
+void WriteAgentActionParameters(const std::string& path,
+                                const std::vector<std::pair<int, std::string>>& numberedParameters);
 
 // [MAIN] AgentType as stored, "" when missing (a missing file reads empty).
 std::string ReadAgentType(const std::string& path);

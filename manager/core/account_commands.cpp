@@ -20,6 +20,12 @@ void checkAccountTexts(const std::string& name, const std::string& address, cons
                        const std::string& password, const std::string& pop, const std::string& smtp)
 {
     CheckName("account name", name);
+    CheckOneLine("account name", name);
+    CheckOneLine("e-mail address", address);
+    CheckOneLine("user name", login);
+    CheckOneLine("password", password);
+    CheckOneLine("POP server address", pop);
+    CheckOneLine("SMTP server address", smtp);
     CheckFits("account name", name, kNodeWidth);
     CheckFits("e-mail address", address, kAddressWidth);
     CheckFits("user name", login, kLoginWidth);
@@ -28,6 +34,17 @@ void checkAccountTexts(const std::string& name, const std::string& address, cons
     CheckFits("SMTP server address", smtp, kServerWidth);
     CheckServerAddress("SMTP server address", smtp);
     CheckServerAddress("POP server address", pop);
+}
+
+bool sameLogonPage(const AccountProperties& a, const AccountProperties& b)
+{
+    return a.name == b.name && a.notes == b.notes && a.address == b.address && a.login == b.login &&
+           a.password == b.password && a.pop == b.pop && a.smtp == b.smtp;
+}
+
+bool sameSchedulePage(const AccountProperties& a, const AccountProperties& b)
+{
+    return a.minutes == b.minutes && a.nextDate == b.nextDate && a.nextTime == b.nextTime;
 }
 
 void writeSchedule(TTable& nodes, const Schedule& schedule)
@@ -47,6 +64,7 @@ AccountCommands::AccountCommands(ManagerTables& tables, store::RecordIds& ids, s
 int AccountCommands::NewFolder(const std::string& name)
 {
     CheckName("folder name", name);
+    CheckOneLine("folder name", name);
     CheckFits("folder name", name, kGroupWidth);
     TTable& orgs = tables_.Require("TableOrgs");
     TTable& groups = tables_.Require("TableGroups");
@@ -106,6 +124,8 @@ AccountProperties AccountCommands::ReadAccount()
     TTable& nodes = tables_.Require("TableNodes2");
     if (nodes.Eof() && nodes.Bof())
         throw ManagerError("No account is selected.");
+    // The row as it is now: the retriever moves the next poll on meanwhile.
+    nodes.Refresh();
     AccountProperties p;
     p.name = FieldText(nodes, "NODE");
     p.notes = nodes.FieldByName("NOTES").AsString();
@@ -121,20 +141,30 @@ AccountProperties AccountCommands::ReadAccount()
     return p;
 }
 
-void AccountCommands::WriteAccount(const AccountProperties& p)
+void AccountCommands::WriteAccount(const AccountProperties& shown, const AccountProperties& p)
 {
-    checkAccountTexts(p.name, p.address, p.login, p.password, p.pop, p.smtp);
-    const Schedule schedule = ReadSchedule(p.minutes, p.nextDate, p.nextTime);
+    // A page left as it was shown writes nothing: the retriever's newer
+    // next poll time, or another program's change, stays.
+    const bool logon = !sameLogonPage(shown, p);
+    const bool schedulePage = !sameSchedulePage(shown, p);
+    if (logon)
+        checkAccountTexts(p.name, p.address, p.login, p.password, p.pop, p.smtp);
+    const Schedule schedule = schedulePage ? ReadSchedule(p.minutes, p.nextDate, p.nextTime) : Schedule{};
+    if (!logon && !schedulePage)
+        return;
     TTable& nodes = tables_.Require("TableNodes2");
     WriteRow(nodes, RowStart::Edit, [&](TTable& row) {
-        row.FieldByName("NODE").SetAsString(p.name);
-        row.FieldByName("NOTES").SetAsString(p.notes);
-        row.FieldByName("ADDRESS").SetAsString(p.address);
-        row.FieldByName("LOGIN").SetAsString(p.login);
-        row.FieldByName("PASSWORD").SetAsString(p.password);
-        row.FieldByName("POPADDRESS").SetAsString(p.pop);
-        row.FieldByName("SMTPADDRES").SetAsString(p.smtp);
-        writeSchedule(row, schedule);
+        if (logon) {
+            row.FieldByName("NODE").SetAsString(p.name);
+            row.FieldByName("NOTES").SetAsString(p.notes);
+            row.FieldByName("ADDRESS").SetAsString(p.address);
+            row.FieldByName("LOGIN").SetAsString(p.login);
+            row.FieldByName("PASSWORD").SetAsString(p.password);
+            row.FieldByName("POPADDRESS").SetAsString(p.pop);
+            row.FieldByName("SMTPADDRES").SetAsString(p.smtp);
+        }
+        if (schedulePage)
+            writeSchedule(row, schedule);
     });
     if (tables_.IsOpen("TableNodes"))
         tables_.Table("TableNodes").Refresh();
@@ -143,6 +173,7 @@ void AccountCommands::WriteAccount(const AccountProperties& p)
 void AccountCommands::RenameAccount(int recNo, const std::string& name)
 {
     CheckName("account name", name);
+    CheckOneLine("account name", name);
     CheckFits("account name", name, kNodeWidth);
     SelectAccount(recNo);
     WriteRow(tables_.Table("TableNodes2"), RowStart::Edit,
@@ -152,6 +183,7 @@ void AccountCommands::RenameAccount(int recNo, const std::string& name)
 void AccountCommands::RenameFolder(int recNo, const std::string& name)
 {
     CheckName("folder name", name);
+    CheckOneLine("folder name", name);
     CheckFits("folder name", name, kGroupWidth);
     SelectFolder(recNo);
     WriteRow(tables_.Table("TableGroups2"), RowStart::Edit,

@@ -42,9 +42,11 @@ public:
     // the account's identifier. Checks every field before a row is begun.
     std::string NewAccount(int folderRecNo, const NewAccountFields& fields);
 
-    // The account on which TableNodes2 stands.
+    // The account on which TableNodes2 stands, as its row is now.
     AccountProperties ReadAccount();
-    void WriteAccount(const AccountProperties& properties);
+    // Writes the pages of `changed` that differ from `shown` (what
+    // ReadAccount gave the dialog); a page left as shown writes nothing.
+    void WriteAccount(const AccountProperties& shown, const AccountProperties& changed);
 
     void RenameAccount(int recNo, const std::string& name);
     void RenameFolder(int recNo, const std::string& name);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "manager/core/input_checks.h"
 #include "manager/core/listed_files.h"
 #include "manager/core/manager_error.h"
 #include "platform/files.h"
@@ -11,6 +12,24 @@
 #include "store/agent_name.h"
 
 namespace manager {
+
+namespace {
+
+// Every entry of an agent file is one line: a line break in a trigger value
+// or an action's address would be no agent the processor reads as meant.
+void checkOneLineEntries(const AgentLists& lists)
+{
+    for (const std::string& value : lists.value)
+        CheckOneLine("trigger value", value);
+    for (const auto* list : {&lists.header, &lists.condition})
+        for (const std::string& text : *list)
+            CheckOneLine("trigger", text);
+    for (const auto* list : {&lists.actionParam1, &lists.actionParam2, &lists.actionParam3})
+        for (const std::string& text : *list)
+            CheckOneLine("action parameter", text);
+}
+
+}  // namespace
 
 std::string AgentFilePath(const std::string& agentsFolder, const std::string& name)
 {
@@ -27,6 +46,7 @@ void WriteNewAgent(const std::string& agentsFolder, const std::string& name, con
                    const AgentLists& lists, TDateTime now)
 {
     const std::string path = AgentFilePath(agentsFolder, name);
+    checkOneLineEntries(lists);
     const auto existing = platform::FindIgnoreCase(path);
     if (!existing) {
         store::WriteAgentFile(path, kind, TriggersFromLists(lists), ActionsFromLists(lists), now);
@@ -54,6 +74,7 @@ AgentLists LoadAgentLists(const std::string& path)
 
 void SaveAgentLists(const std::string& path, const AgentLists& lists, TDateTime now)
 {
+    checkOneLineEntries(lists);
     store::WriteAgentFile(path, store::kMessageAgent, TriggersFromLists(lists), ActionsFromLists(lists), now);
 }
 

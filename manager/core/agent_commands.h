@@ -16,6 +16,8 @@ std::string AgentFilePath(const std::string& agentsFolder, const std::string& na
 // Whether an agent of this name (in any case) has a file already.
 bool AgentNameTaken(const std::string& agentsFolder, const std::string& name);
 
+// Both writers refuse (ManagerError) a trigger or action text holding a line
+// break or other control character before anything is written.
 // Writes the wizard's agent. An existing file of that name is replaced
 // whole, so the agent is exactly what the wizard made; the caller asks first.
 void WriteNewAgent(const std::string& agentsFolder, const std::string& name, const std::string& kind,

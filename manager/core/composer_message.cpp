@@ -4,6 +4,7 @@
 
 #include "mail/headers.h"
 #include "mail/mail_error.h"
+#include "manager/core/input_checks.h"
 
 namespace manager {
 
@@ -110,6 +111,8 @@ TmsAttList listedAttachments(const ComposerDraft& draft, const TmsAttList& opene
 }
 
 }  // namespace
+
+void CheckDraft(const ComposerDraft& draft) { CheckOneLine("subject", draft.subject); }
 
 std::string OneHeaderLine(const std::string& text)
 {

@@ -28,6 +28,10 @@ struct ComposerDraft {
     bool mailToSend = false;
 };
 
+// What the user typed that a message cannot take: a subject holding a line
+// break or other control character. Throws ManagerError.
+void CheckDraft(const ComposerDraft& draft);
+
 // One header line of text: CR and LF become blanks, so a typed line break
 // can never start a header of its own.
 std::string OneHeaderLine(const std::string& text);

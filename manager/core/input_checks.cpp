@@ -25,6 +25,30 @@ bool wellFormedServer(const std::string& address)
 
 }  // namespace
 
+bool IsOneLine(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F)
+            return false;
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        // U+0080..U+009F, and U+2028 and U+2029, which some mail readers
+        // take for line ends.
+        if (c == 0xC2 && next >= 0x80 && next <= 0x9F)
+            return false;
+        if (c == 0xE2 && next == 0x80 && i + 2 < text.size() &&
+            (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9))
+            return false;
+    }
+    return true;
+}
+
+void CheckOneLine(const std::string& what, const std::string& text)
+{
+    if (!IsOneLine(text))
+        throw ManagerError("The " + what + " cannot contain a line break or other control character.");
+}
+
 void CheckName(const std::string& what, const std::string& name)
 {
     if (mail::trimmed(name).empty())

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "mail/net/tag_ras.h"
+#include "manager/core/input_checks.h"
 #include "manager/core/user_prompts.h"
 
 namespace manager {
@@ -33,6 +34,10 @@ std::string NewMessagesPathQuestion(const std::string& path)
 void ApplyPreferences(PreferenceValues& chosen, const std::string& previousMessages, store::Settings& settings,
                       TagRas& ras, store::FolderSettings& globals, UserPrompts& prompts)
 {
+    CheckOneLine("messages folder", chosen.folders.messages);
+    CheckOneLine("agents folder", chosen.folders.agents);
+    CheckOneLine("database folder", chosen.folders.database);
+    CheckOneLine("templates folder", chosen.folders.templates);
     const bool validIndex =
         chosen.dialupIndex >= 0 && chosen.dialupIndex < static_cast<int>(chosen.dialupEntries.size());
     const std::string entry = validIndex ? chosen.dialupEntries[static_cast<std::size_t>(chosen.dialupIndex)] : "";

@@ -1,6 +1,7 @@
 #include "manager/core/restriction_mapping.h"
 
 #include "manager/core/field_limits.h"
+#include "manager/core/input_checks.h"
 #include "manager/core/manager_error.h"
 
 namespace manager {
@@ -63,6 +64,10 @@ void setCondition(store::RestrictionRow& row, const RestrictionChoice& choice)
 
 void CheckChoice(const RestrictionChoice& choice)
 {
+    CheckOneLine("restriction name", choice.name);
+    CheckOneLine("header field", choice.field);
+    CheckOneLine("header field", choice.lengthField);
+    CheckOneLine("text to look for", choice.value);
     CheckFits("restriction name", choice.name, kRuleWidth);
     CheckConditionField(choice);
     CheckConditionNumber(choice);

@@ -31,9 +31,10 @@ struct RestrictionChoice {
 inline constexpr const char* kLengthFieldPrompt = "Select a field:";
 inline constexpr const char* kFieldPrompt = "Select a Field";
 
-// Throws ManagerError when the retriever could not apply the row: a header
-// condition without a field (empty or a prompt), a length or size that is
-// not a whole number of 0 or more, or a name longer than the RULE field.
+// Throws ManagerError when the retriever could not apply the row: a text
+// holding a line break, a header condition without a field (empty or a
+// prompt), a length or size that is not a whole number of 0 or more, or a
+// name longer than the RULE field.
 void CheckChoice(const RestrictionChoice& choice);
 // The chosen header condition's field, as CheckChoice checks it.
 void CheckConditionField(const RestrictionChoice& choice);

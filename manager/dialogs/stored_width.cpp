@@ -3,6 +3,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
+
+#include "mail/text_limit.h"
+
 namespace manager {
 
 namespace {
@@ -17,11 +21,21 @@ int characterBefore(const QString& text, qsizetype end)
 
 }  // namespace
 
-StoredWidthValidator::StoredWidthValidator(int width, QObject* parent) : QValidator(parent), width_(width) {}
+StoredWidthValidator::StoredWidthValidator(int width, QObject* parent, Unit unit)
+    : QValidator(parent), width_(width), unit_(unit)
+{
+}
+
+qsizetype StoredWidthValidator::sizeOf(const QString& text) const
+{
+    if (unit_ == Unit::Bytes)
+        return bytesOf(text);
+    return text.size() - std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); });
+}
 
 QValidator::State StoredWidthValidator::validate(QString& input, int& pos) const
 {
-    while (!input.isEmpty() && bytesOf(input) > width_) {
+    while (!input.isEmpty() && sizeOf(input) > width_) {
         // What was typed or pasted lies before the cursor; a text set whole
         // loses its end.
         const qsizetype end = pos > 0 ? pos : input.size();
@@ -34,6 +48,12 @@ QValidator::State StoredWidthValidator::validate(QString& input, int& pos) const
 }
 
 void LimitToStoredWidth(QLineEdit& field, int width) { field.setValidator(new StoredWidthValidator(width, &field)); }
+
+void LimitToMessageText(QLineEdit& field)
+{
+    field.setValidator(new StoredWidthValidator(static_cast<int>(mail::kShortTextLimit), &field,
+                                                StoredWidthValidator::Unit::Characters));
+}
 
 void LimitToStoredWidth(QComboBox& box, int width)
 {

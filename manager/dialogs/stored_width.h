@@ -18,16 +18,24 @@ class StoredWidthValidator : public QValidator {
     Q_OBJECT
 
 public:
-    StoredWidthValidator(int width, QObject* parent);
+    // The width counts UTF-8 bytes, or characters (a surrogate pair is one).
+    enum class Unit { Bytes, Characters };
+    StoredWidthValidator(int width, QObject* parent, Unit unit = Unit::Bytes);
     // Drops what was just put in before the cursor until the text fits,
     // whole characters at a time; never refuses.
     State validate(QString& input, int& pos) const override;
 
 private:
+    qsizetype sizeOf(const QString& text) const;
+
     int width_;
+    Unit unit_;
 };
 
 void LimitToStoredWidth(QLineEdit& field, int width);
+// Names, addresses and subjects of a message: at most 255 characters, the
+// cut the message writer makes.
+void LimitToMessageText(QLineEdit& field);
 // An editable drop-down list's own text field.
 void LimitToStoredWidth(QComboBox& box, int width);
 

@@ -4,6 +4,9 @@
 
 #include "controls/qt_text.h"
 #include "manager/core/agent_captions.h"
+#include "manager/core/input_checks.h"
+#include "manager/dialogs/input_refusal.h"
+#include "manager/dialogs/stored_width.h"
 #include "manager/seam/dialog_seam.h"
 #include "platform/process.h"
 #include "ui_tfrm_action.h"
@@ -48,6 +51,9 @@ TfrmAction::TfrmAction(QWidget* parent, std::string templatesFolder, CreateTempl
     ui_->btnOK->setEnabled(false);
     connect(ui_->btnOK, &QPushButton::clicked, this, &TfrmAction::OKClick);
 
+    // Addresses of a message are texts of at most 255 characters.
+    LimitToMessageText(*ui_->edtForwardAddress);
+    LimitToMessageText(*ui_->edtRedirectto);
     ui_->edtLoopCount->setEnabled(false);
     connect(ui_->chkLoop, &QCheckBox::toggled, ui_->edtLoopCount, &QWidget::setEnabled);
     connect(ui_->btnReplyBrowse, &QPushButton::clicked, this, [this] {
@@ -145,6 +151,10 @@ void TfrmAction::OKClick()
     if (name == "DELAY THE AGENT") {
         parameter = QString::number(ui_->edtSecs->value());
     } else if (QLineEdit* field = fieldOf(name)) {
+        // A line break in an address, path or command line is refused here,
+        // while the user can still mend it.
+        if (!InputPasses(field, [field] { CheckOneLine("action parameter", QStringToBytes(field->text())); }))
+            return;
         parameter = field->text();
     }
     ui_->edtMaster->setText(parameter);

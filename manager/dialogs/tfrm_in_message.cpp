@@ -347,9 +347,10 @@ void TfrmInMessage::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    bool mayClose = false;
+    bool mayClose = answered_;
+    answered_ = false;
     try {
-        mayClose = CheckFileSave();
+        mayClose = mayClose || CheckFileSave();
     } catch (...) {
         mayClose = false;
     }
@@ -357,6 +358,12 @@ void TfrmInMessage::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+void TfrmInMessage::CloseAnswered()
+{
+    answered_ = true;
+    close();
 }
 
 }  // namespace manager

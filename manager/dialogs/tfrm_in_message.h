@@ -49,6 +49,9 @@ public:
     TfrmMessage* Forward1Click();
     void CustomSend1Click();
     bool CheckFileSave();
+    // Closes without the save question, for a caller that has asked it.
+    void CloseAnswered();
+    bool Busy() const { return busy_ > 0; }
     void Open1Click();
     bool Save1Click();
     bool SaveAs1Click();
@@ -80,6 +83,7 @@ private:
     TfrmCustomSend* customSend_ = nullptr;
     int busy_ = 0;
     bool shown_ = false;
+    bool answered_ = false;
 };
 
 }  // namespace manager

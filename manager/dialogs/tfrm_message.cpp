@@ -10,6 +10,7 @@
 
 #include "controls/qt_text.h"
 #include "manager/core/merge_preview.h"
+#include "manager/dialogs/stored_width.h"
 #include "manager/dialogs/tfrm_message_pre.h"
 #include "manager/dialogs/tfrm_update_field.h"
 #include "manager/seam/dialog_seam.h"
@@ -47,6 +48,8 @@ TfrmMessage::TfrmMessage(QWidget* parent) : QMainWindow(parent), ui_(new Ui::Tfr
     ui_->lblSubject->installEventFilter(this);
     ui_->edtSubject->installEventFilter(this);
     ui_->imgMail->setPixmap(MailPicture(32));
+    // The field keeps what the saved message keeps.
+    LimitToMessageText(*ui_->edtSubject);
     msMessage1_.SetContentType("text/plain");
     msMessage1_.SetReturnReceipt(false);
     msIncomingMessage_.SetContentType("text/plain");
@@ -224,6 +227,7 @@ void TfrmMessage::PopulateTMessageObject()
     draft.body = BodyLines(ui_->REBody);
     draft.attachments = pane_->Listed();
     draft.mailToSend = EditsMailToSend;
+    CheckDraft(draft);
     manager::PopulateTMessageObject(msMessage1_, draft, loaded_);
 }
 
@@ -361,9 +365,10 @@ void TfrmMessage::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    bool mayClose = false;
+    bool mayClose = answered_;
+    answered_ = false;
     try {
-        mayClose = CheckFileSave();
+        mayClose = mayClose || CheckFileSave();
     } catch (...) {
         mayClose = false;
     }
@@ -372,6 +377,12 @@ void TfrmMessage::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+}
+
+void TfrmMessage::CloseAnswered()
+{
+    answered_ = true;
+    close();
 }
 
 }  // namespace manager

@@ -65,6 +65,8 @@ public:
     void AddDroppedFile(const std::string& path);
     bool Modified() const;
     void SetModified(bool on);
+    // Closes without the save question, for a caller that has asked it.
+    void CloseAnswered();
 
 signals:
     // A Save or Save As wrote the message to `path`.
@@ -97,6 +99,7 @@ private:
     std::string templatesFolder_;
     int busy_ = 0;
     bool shown_ = false;
+    bool answered_ = false;
 };
 
 }  // namespace manager

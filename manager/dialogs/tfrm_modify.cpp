@@ -167,7 +167,13 @@ void TfrmModify::accept()
     const auto server = [this](QLineEdit* field, const char* what) {
         return InputPasses(field, [&] { CheckServerAddress(what, text(field)); });
     };
-    if (InputPasses(ui_->edtName, [this] { CheckName("account name", text(ui_->edtName)); }) &&
+    const auto oneLine = [this](QLineEdit* field, const char* what) {
+        return InputPasses(field, [&] { CheckOneLine(what, text(field)); });
+    };
+    if (oneLine(ui_->edtName, "account name") && oneLine(ui_->edtAddress, "e-mail address") &&
+        oneLine(ui_->edtSMTPAddress, "SMTP server address") && oneLine(ui_->edtPopAddress, "POP server address") &&
+        oneLine(ui_->edtUserName, "user name") && oneLine(ui_->edtPassword, "password") &&
+        InputPasses(ui_->edtName, [this] { CheckName("account name", text(ui_->edtName)); }) &&
         server(ui_->edtSMTPAddress, "SMTP server address") && server(ui_->edtPopAddress, "POP server address"))
         QDialog::accept();
 }
@@ -225,15 +231,27 @@ void TfrmModify::lstVRulesChange()
     popupProperties_->setEnabled(selected);
 }
 
+// Shows the restriction dialog until what it holds is written or the user
+// cancels: a refusal or a failed write is said and the dialog comes back
+// with what was typed.
+template <typename Write>
+void TfrmModify::untilWritten(QDialog& dialog, Write&& write)
+{
+    while (DialogSeam::ExecModal(dialog) == QDialog::Accepted) {
+        try {
+            write();
+            guarded([this] { RefreshRules(); });
+            return;
+        } catch (const std::exception& failed) {
+            DialogSeam::Error(this, QString::fromStdString(failed.what()));
+        }
+    }
+}
+
 void TfrmModify::btnAddClick()
 {
-    guarded([this] {
-        TfrmRuleWiz wizard(this);
-        if (DialogSeam::ExecModal(wizard) != QDialog::Accepted)
-            return;
-        commands_.restrictions->Add(wizard.Fields().Choice());
-        RefreshRules();
-    });
+    TfrmRuleWiz wizard(this);
+    untilWritten(wizard, [&] { commands_.restrictions->Add(wizard.Fields().Choice()); });
 }
 
 void TfrmModify::btnPropertiesClick()
@@ -241,14 +259,14 @@ void TfrmModify::btnPropertiesClick()
     const int recNo = selectedRule();
     if (recNo == 0)
         return;
-    guarded([this, recNo] {
-        TfrmRuleProp properties(this);
+    TfrmRuleProp properties(this);
+    bool read = false;
+    guarded([&] {
         properties.SetChoice(ChoiceFromRow(commands_.restrictions->Read(recNo)));
-        if (DialogSeam::ExecModal(properties) != QDialog::Accepted)
-            return;
-        commands_.restrictions->Edit(recNo, properties.Fields().Choice());
-        RefreshRules();
+        read = true;
     });
+    if (read)
+        untilWritten(properties, [&] { commands_.restrictions->Edit(recNo, properties.Fields().Choice()); });
 }
 
 void TfrmModify::btnRemoveClick()

@@ -77,6 +77,8 @@ private:
     void wireSchedule();
     void stepCalendar(int years, int months);
     int selectedRule() const;
+    template <typename Write>
+    void untilWritten(QDialog& dialog, Write&& write);
     // Runs a handler; an error is shown and ends it.
     void guarded(const std::function<void()>& handler);
 

@@ -2,7 +2,9 @@
 
 #include "controls/qt_text.h"
 #include "manager/core/agent_captions.h"
+#include "manager/core/input_checks.h"
 #include "manager/dialogs/combo_choice.h"
+#include "manager/dialogs/input_refusal.h"
 #include "ui_tfrm_trigger.h"
 
 namespace manager {
@@ -44,6 +46,16 @@ void TfrmTrigger::UpdateConditionLabel()
 {
     ui_->lblCondition->setText(QStringLiteral("If the ") + ui_->cmbHeader->currentText() + QLatin1Char(' ') +
                                ui_->cmbCondition->currentText() + QLatin1Char(' ') + ui_->memoValue->text());
+}
+
+}  // namespace manager
+
+namespace manager {
+
+void TfrmTrigger::accept()
+{
+    if (InputPasses(ui_->memoValue, [this] { CheckOneLine("trigger value", Value()); }))
+        QDialog::accept();
 }
 
 }  // namespace manager

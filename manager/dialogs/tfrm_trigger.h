@@ -33,6 +33,8 @@ public:
     std::string Value() const;
 
     void UpdateConditionLabel();
+    // OK: a value holding a line break is refused and the dialog stays open.
+    void accept() override;
 
 private:
     std::unique_ptr<Ui::TfrmTrigger> ui_;

@@ -4,10 +4,16 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QShowEvent>
+
+#include <algorithm>
+#include <vector>
 
 #include "controls/qt_text.h"
 #include "manager/core/sound_switch.h"
+#include "manager/dialogs/tfrm_in_message.h"
+#include "manager/dialogs/tfrm_message.h"
 #include "manager/dialogs/tfrm_status.h"
 #include "manager/dialogs/tsplash_form.h"
 #include "manager/seam/dialog_seam.h"
@@ -148,9 +154,56 @@ void TfrmMain::FormResize()
         list->setColumnWidth(0, std::max(0, width() - 20));
 }
 
+namespace {
+
+// The open message windows, each of which asks before it closes.
+template <typename Window>
+std::vector<QPointer<Window>> openWindows()
+{
+    std::vector<QPointer<Window>> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible())
+            windows.emplace_back(window);
+    return windows;
+}
+
+// Asks every window first and closes them only when none said Cancel, so
+// that Cancel in any leaves every window as it was.
+template <typename Window>
+bool askAll(const std::vector<QPointer<Window>>& windows)
+{
+    return std::all_of(windows.begin(), windows.end(), [](const QPointer<Window>& window) {
+        return !window || (!window->Busy() && window->CheckFileSave());
+    });
+}
+
+}  // namespace
+
+bool TfrmMain::closeMessageWindows()
+{
+    const auto composers = openWindows<TfrmMessage>();
+    const auto viewers = openWindows<TfrmInMessage>();
+    if (!askAll(composers) || !askAll(viewers))
+        return false;
+    for (const auto& composer : composers)
+        if (composer)
+            composer->CloseAnswered();
+    for (const auto& viewer : viewers)
+        if (viewer)
+            viewer->CloseAnswered();
+    return true;
+}
+
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    // Closing is always allowed.
+    // The open composers and viewers ask about their changes first: Cancel
+    // in any of them cancels the exit, and the program goes on as it was.
+    bool mayClose = false;
+    Guarded([&] { mayClose = closeMessageWindows(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     Guarded([this] { FormClose(); });
     event->accept();
 }

@@ -254,6 +254,9 @@ private:
     void followListInFileMenu(int tab, bool selected);
     // A message box through the seam, with the start-up splash put away first.
     void showMessage(const std::string& text);
+    // Exit: every open composer and viewer asks about its changes; false
+    // (nothing closed) when the user cancelled in one of them.
+    bool closeMessageWindows();
     void putSplashAway();
     void openDocumentation(const char* anchor);
 

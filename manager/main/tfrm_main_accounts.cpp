@@ -29,8 +29,9 @@ namespace {
 QString qtext(const std::string& text) { return QString::fromStdString(text); }
 
 // Shows the dialog until what it holds can be written or the user cancels;
-// a refusal (a field that does not convert or fit) is shown, nothing is
-// written from it.
+// a refusal (a field that does not convert or fit) or a write that fails (a
+// row another program holds locked) is shown, and the dialog comes back
+// with what was typed.
 template <typename Write>
 bool showUntilWritten(QWidget* owner, QDialog& dialog, Write&& write)
 {
@@ -40,8 +41,8 @@ bool showUntilWritten(QWidget* owner, QDialog& dialog, Write&& write)
         try {
             write();
             return true;
-        } catch (const ManagerError& refused) {
-            DialogSeam::Error(owner, qtext(refused.what()));
+        } catch (const std::exception& failed) {
+            DialogSeam::Error(owner, qtext(failed.what()));
         }
     }
 }
@@ -109,7 +110,9 @@ void TfrmMain::mnuPropertiesClick()
     TfrmModify dialog(this, std::move(commands));
     dialog.SetProperties(properties);
     dialog.RefreshAgents();
-    showUntilWritten(this, dialog, [&] { accounts.WriteAccount(dialog.Properties()); });
+    // What the dialog shows, page by page: OK writes only the pages changed.
+    const AccountProperties shown = dialog.Properties();
+    showUntilWritten(this, dialog, [&] { accounts.WriteAccount(shown, dialog.Properties()); });
 }
 
 void TfrmMain::Delete1Click()

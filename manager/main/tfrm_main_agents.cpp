@@ -93,20 +93,26 @@ void TfrmMain::A1Click()
     PlayWave(kNewItemWave);
     TfrmNewAgent wizard(this);
     wizard.SetTemplates(folders_.templates, [this](QWidget* asker) { return NewTemplateOver(asker); });
-    // A taken name replaces that agent only when the user says so;
-    // otherwise the wizard comes back with everything entered.
+    // A taken name replaces that agent only when the user says so, and a
+    // file that cannot be written is said; either way the wizard comes back
+    // with everything entered.
     for (;;) {
         if (DialogSeam::ExecModal(wizard) != QDialog::Accepted)
             return;
-        const std::string name = wizard.AgentName();
-        if (!AgentNameTaken(folders_.agents, name))
+        try {
+            const std::string name = wizard.AgentName();
+            if (AgentNameTaken(folders_.agents, name)) {
+                const QString question = QStringLiteral("An agent named \"") + BytesToQString(name) +
+                                         QStringLiteral("\" already exists.  Do you want to replace it?");
+                if (DialogSeam::Question(this, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                    continue;
+            }
+            WriteNewAgent(folders_.agents, name, wizard.AgentKind(), wizard.Lists(), platform::Now());
             break;
-        const QString question = QStringLiteral("An agent named \"") + BytesToQString(name) +
-                                 QStringLiteral("\" already exists.  Do you want to replace it?");
-        if (DialogSeam::Question(this, question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-            break;
+        } catch (const std::exception& failed) {
+            DialogSeam::Error(this, BytesToQString(failed.what()));
+        }
     }
-    WriteNewAgent(folders_.agents, wizard.AgentName(), wizard.AgentKind(), wizard.Lists(), platform::Now());
     // Let the wizard's window go before the list is rebuilt.
     for (int i = 0; i < 3; ++i)
         platform::processPendingEvents();
@@ -128,8 +134,16 @@ void TfrmMain::btnAgentsModifyClick()
     properties.SetTemplates(folders_.templates, [this](QWidget* asker) { return NewTemplateOver(asker); });
     properties.SetLists(LoadAgentLists(path));
     platform::processPendingEvents();
-    if (DialogSeam::ExecModal(properties) == QDialog::Accepted)
-        SaveAgentLists(path, properties.Lists(), platform::Now());
+    // A file that cannot be written is said, and the dialog comes back with
+    // the agent as changed.
+    while (DialogSeam::ExecModal(properties) == QDialog::Accepted) {
+        try {
+            SaveAgentLists(path, properties.Lists(), platform::Now());
+            return;
+        } catch (const std::exception& failed) {
+            DialogSeam::Error(this, BytesToQString(failed.what()));
+        }
+    }
 }
 
 void TfrmMain::btnAgentsDeleteClick()

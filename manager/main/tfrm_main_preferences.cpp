@@ -9,7 +9,6 @@
 #include "manager/main/tfrm_main.h"
 #include "manager/seam/dialog_seam.h"
 #include "manager/seam/seam_prompts.h"
-#include "platform/error.h"
 
 namespace manager {
 
@@ -19,14 +18,14 @@ void TfrmMain::SetPreferences1Click()
     const PreferenceValues shown = LoadPreferences(settings_, agRas1_, folders_);
     frmPref.Fill(shown);
     const std::string previousTemplates = folders_.templates;
-    // A folder that cannot be made is said, and the dialog comes back with
-    // what was typed.
+    // A folder refused or that cannot be made is said, and the dialog comes
+    // back with what was typed.
     while (DialogSeam::ExecModal(frmPref) == QDialog::Accepted) {
         PreferenceValues chosen = frmPref.Values();
         SeamPrompts prompts(this);
         try {
             ApplyPreferences(chosen, shown.folders.messages, settings_, agRas1_, folders_, prompts);
-        } catch (const platform::FileError& failed) {
+        } catch (const std::exception& failed) {
             DialogSeam::Error(this, QString::fromStdString(failed.what()));
             frmPref.Fill(chosen);
             continue;

@@ -11,6 +11,7 @@
 #include "controls/qt_text.h"
 #include "manager/core/listed_files.h"
 #include "manager/core/manager_error.h"
+#include "manager/core/template_rename.h"
 #include "manager/dialogs/tfrm_message.h"
 #include "manager/main/tfrm_main.h"
 #include "manager/seam/dialog_seam.h"
@@ -134,12 +135,12 @@ void TfrmMain::btnARDeleteClick()
 
 void TfrmMain::lstVTemplatesEdited(QTreeWidgetItem* item)
 {
-    constexpr const char* failure = "Unable to rename template";
+    // The agents that reply with it go on replying with it under the new name.
     renameListedItem(ui_->lstVTemplates, item, kTemplateExtension, TemplateNameProblem,
                      [this](const std::string& file, const std::string& newName) {
-                         return RenameListedFile(folders_.templates, file, newName, kTemplateExtension, failure);
+                         return RenameTemplate(folders_.templates, folders_.agents, file, newName).fileName;
                      },
-                     failure);
+                     kTemplateRenameFailure);
 }
 
 }  // namespace manager

@@ -96,8 +96,8 @@ TEST(EncodedWords, DecodedTextIsNotDecodedAgain)
 TEST(EncodedWords, ResultIsCutWithoutSplittingACharacter)
 {
     EXPECT_EQ(DecodeEncodedWords(std::string(300, 'a')).size(), 255u);
-    std::string text = std::string(254, 'a') + "\xC3\xA9";
-    EXPECT_EQ(DecodeEncodedWords(text), std::string(254, 'a'));
+    std::string text = std::string(255, 'a') + "\xC3\xA9";
+    EXPECT_EQ(DecodeEncodedWords(text), std::string(255, 'a'));
     EXPECT_EQ(DecodeEncodedWords(std::string(300, 'a'), 0).size(), 300u);
 }
 

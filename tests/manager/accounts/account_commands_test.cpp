@@ -148,7 +148,8 @@ TEST_F(AccountCommands, PropertiesReadBackAsShownAndWriteTheScheduleStored)
     const int folder = accounts().NewFolder("Office");
     const std::string id = accounts().NewAccount(folder, sampleAccount());
     accounts().SelectAccount(accountRecNo(id));
-    manager::AccountProperties shown = accounts().ReadAccount();
+    const manager::AccountProperties read = accounts().ReadAccount();
+    manager::AccountProperties shown = read;
     EXPECT_EQ(shown.name, "Sales");
     EXPECT_EQ(shown.nextDate, "12/09/26");
     EXPECT_EQ(shown.nextTime, "12:30AM");
@@ -161,7 +162,7 @@ TEST_F(AccountCommands, PropertiesReadBackAsShownAndWriteTheScheduleStored)
     shown.minutes = "600";
     shown.nextDate = "01/02/27";
     shown.nextTime = "12:05PM";
-    accounts().WriteAccount(shown);
+    accounts().WriteAccount(read, shown);
     EXPECT_EQ(rows(store::kNodesTable, {"NODE", "NOTES", "PASSWORD", "FREQVAL", "NEXTDATE", "NEXTTIME", "LASTDATE",
                                         "LASTTIME"}),
               (Rows{{"Sales desk", "line one\nline two", "n3w", "600", "01/02/27", "12:05", "12/09/26", "00:30"}}));
@@ -170,7 +171,7 @@ TEST_F(AccountCommands, PropertiesReadBackAsShownAndWriteTheScheduleStored)
     EXPECT_EQ(again.nextTime, "12:05PM");
 
     shown.nextTime = "99:99AM";
-    EXPECT_THROW(accounts().WriteAccount(shown), ManagerError);
+    EXPECT_THROW(accounts().WriteAccount(read, shown), ManagerError);
     EXPECT_EQ(field(store::kNodesTable, "NEXTTIME"), "12:05");
 }
 

@@ -111,6 +111,36 @@ TEST_F(AccountProperties, CancelKeepsTheAccountFieldsButNotTheRestrictionChanges
     EXPECT_TRUE(rows(store::kRulesTable, {"RULE"}).empty());
 }
 
+// The retriever moves an account's next poll on whenever it polls it; the
+// dialog shows the row as it is and puts back no time it did not change.
+TEST_F(AccountProperties, TheScheduleShownIsTheRowsAndAnUnchangedPageWritesNothing)
+{
+    const auto poll = [this](int day, const char* time) {
+        TTable nodes;
+        nodes.DatabaseName = homeDir();
+        nodes.TableName = store::kNodesTable;
+        nodes.TableType = ttSXFOX;
+        nodes.Open();
+        nodes.Edit();
+        nodes.FieldByName("NEXTDATE").SetAsDateTime(platform::EncodeDate(2026, 12, day));
+        nodes.FieldByName("NEXTTIME").SetAsString(time);
+        nodes.Post();
+    };
+    poll(10, "14:00");
+    answers["manager::TfrmModify"] = [&](QDialog& dialog) {
+        Ui::TfrmModify& u = *static_cast<manager::TfrmModify&>(dialog).ui();
+        EXPECT_EQ(u.MedtNextDate->text().toStdString(), "12/10/26");
+        EXPECT_EQ(u.MedtNextTime->text().toStdString(), "02:00PM");
+        // Polled again while the dialog is open; only the log-on page changes.
+        poll(11, "15:00");
+        u.edtUserName->setText(QStringLiteral("sales2"));
+        return int(QDialog::Accepted);
+    };
+    ui().btnModify->click();
+    EXPECT_EQ(rows(store::kNodesTable, {"LOGIN", "NEXTDATE", "NEXTTIME", "FREQVAL"}),
+              (Rows{{"sales2", "12/11/26", "15:00", "30"}}));
+}
+
 TEST_F(AccountProperties, TheSchedulePageKeepsAWholeDateAndItsControlsInStep)
 {
     manager::ModifyCommands none;

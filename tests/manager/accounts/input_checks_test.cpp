@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "manager/core/manager_error.h"
+#include "manager/core/restriction_mapping.h"
 #include "store/table_layouts.h"
 
 namespace accountstest {
@@ -44,11 +45,45 @@ TEST_F(InputChecks, ABlankNameIsRefusedWhereverAFolderOrAccountIsNamed)
     manager::NewAccountFields fields = sampleAccount();
     fields.name = "   ";
     for (const auto& command : std::vector<std::function<void()>>{
-             [&] { accounts().NewAccount(1, fields); }, [&] { accounts().WriteAccount(shown); },
+             [&] { accounts().NewAccount(1, fields); },
+             [&] { accounts().WriteAccount(accounts().ReadAccount(), shown); },
              [&] { accounts().RenameAccount(1, ""); }, [&] { accounts().RenameFolder(1, "  "); }})
         EXPECT_NE(refusal(command).find("name cannot be blank"), std::string::npos);
     EXPECT_EQ(rows(store::kGroupsTable, {"GROUP"}), (Rows{{"Office"}}));
     EXPECT_EQ(rows(store::kNodesTable, {"NODE"}), (Rows{{"Sales"}}));
+}
+
+TEST_F(InputChecks, ALineBreakIsRefusedInEveryOneLineFieldOfAnAccountFolderOrRestriction)
+{
+    accounts().NewFolder("Office");
+    accounts().NewAccount(1, sampleAccount());
+    tables->Table("TableNodes2").First();
+    const manager::AccountProperties shown = accounts().ReadAccount();
+    using F = manager::NewAccountFields;
+    using P = manager::AccountProperties;
+    const auto refused = [](const std::string& said) {
+        return said.find("cannot contain a line break") != std::string::npos;
+    };
+    for (const char* bad : {"Alice Work\nX-Injected: yes", "sales@example.org\r\n", "a\tb"}) {
+        for (auto field : {&F::name, &F::address, &F::smtp, &F::pop, &F::login, &F::password})
+            EXPECT_TRUE(refused(newAccount(field, bad))) << bad;
+        P changed = shown;
+        changed.login = bad;
+        EXPECT_TRUE(refused(refusal([&] { accounts().WriteAccount(shown, changed); }))) << bad;
+        EXPECT_TRUE(refused(refusal([&] { accounts().RenameAccount(1, bad); })));
+        EXPECT_TRUE(refused(refusal([&] { accounts().RenameFolder(1, bad); })));
+        EXPECT_TRUE(refused(refusal([&] { accounts().NewFolder(bad); })));
+        for (auto field : {&manager::RestrictionChoice::name, &manager::RestrictionChoice::value,
+                           &manager::RestrictionChoice::field}) {
+            manager::RestrictionChoice choice;
+            choice.condition = manager::kContains;
+            choice.field = "Subject";
+            choice.*field = bad;
+            EXPECT_TRUE(refused(refusal([&] { manager::CheckChoice(choice); })));
+        }
+    }
+    EXPECT_EQ(rows(store::kGroupsTable, {"GROUP"}), (Rows{{"Office"}}));
+    EXPECT_EQ(rows(store::kNodesTable, {"NODE", "ADDRESS"}), (Rows{{"Sales", "sales@example.org"}}));
 }
 
 TEST_F(InputChecks, AServerTextIsAHostOrAHostAColonAndAPortFromOneTo65535)

@@ -126,6 +126,30 @@ TEST_F(InputRefusal, AccountPropertiesRefuseABlankNameAndABadServerOnOk)
     EXPECT_EQ(rows(store::kNodesTable, {"NODE", "POPADDRESS"}), (Rows{{"Sales desk", "pop.example.org:110"}}));
 }
 
+TEST_F(InputRefusal, APastedLineBreakIsRefusedInThePropertiesAndInTheTree)
+{
+    addSelectedSalesAccount();
+    answers["manager::TfrmModify"] = [this](QDialog& dialog) {
+        Ui::TfrmModify& u = *static_cast<manager::TfrmModify&>(dialog).ui();
+        dialog.show();
+        u.edtName->setText(q("Alice Work\nX-Injected: yes"));
+        u.btnOK->click();
+        EXPECT_TRUE(saidOnce("account name cannot contain a line break"));
+        EXPECT_EQ(u.edtName->text(), q("Alice Work\nX-Injected: yes"));
+        screenshot(dialog, "account_properties_line_break_refused");
+        u.edtName->setText(q("Alice Work"));
+        u.btnOK->click();
+        return dialog.result();
+    };
+    ui().btnModify->click();
+    main->populateGroups();
+    item(q("Alice Work"))->setText(0, q("Alice\nBcc: someone@example.net"));
+    EXPECT_TRUE(saidOnce("account name cannot contain a line break"));
+    EXPECT_NE(item(q("Alice Work")), nullptr);
+    EXPECT_EQ(rows(store::kNodesTable, {"NODE"}), (Rows{{"Alice Work"}}));
+    EXPECT_EQ(main->ErrorCount(), 0);
+}
+
 TEST_F(InputRefusal, ARestrictionWithoutItsNumberIsRefusedWhileItsDialogIsOpenAndKept)
 {
     addSelectedSalesAccount();

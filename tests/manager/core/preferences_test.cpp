@@ -3,6 +3,7 @@
 #include "core_fixture.h"
 
 #include "manager/core/connect_method.h"
+#include "manager/core/manager_error.h"
 #include "manager/core/preferences.h"
 #include "manager/core/user_prompts.h"
 #include "platform/error.h"
@@ -126,6 +127,17 @@ TEST_F(Preferences, ANewMessagesFolderAnsweredNoOrCancelIsPutBack)
         EXPECT_EQ(globals.agents, at("/agents2/"));
         EXPECT_EQ(key("Folders", "Agents"), at("/agents2/"));
     }
+}
+
+TEST_F(Preferences, AFolderHoldingALineBreakIsRefusedBeforeAnythingIsWritten)
+{
+    auto chosen = load();
+    chosen.method = ConnectMethod::Manual;
+    chosen.folders.templates = at("/t2\n/");
+    EXPECT_THROW(apply(chosen), manager::ManagerError);
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(globals.templates, at("/t/"));
+    EXPECT_EQ(key("Connect", "Method"), "<absent>");
 }
 
 TEST_F(Preferences, YesKeepsTheNewFolderAndAnUnchangedOneAsksNothing)

@@ -15,7 +15,9 @@
 #include "agent_driver.h"
 #include "manager/core/account_commands.h"
 #include "manager/core/attached_agents.h"
+#include "manager/dialogs/tfrm_action.h"
 #include "manager/dialogs/tfrm_message.h"
+#include "manager/dialogs/tfrm_trigger.h"
 #include "manager/main/program_block.h"
 #include "manager/main/tfrm_main.h"
 #include "platform/files.h"
@@ -25,6 +27,7 @@
 #include "tables/table.h"
 #include "ui_tfrm_main.h"
 #include "ui_tfrm_message.h"
+#include "ui_tfrm_trigger.h"
 
 namespace managertest {
 namespace {
@@ -201,6 +204,48 @@ TEST_F(AgentsTab, ATakenNameIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(store::ReadAgentActions(agents + "Orders.agent"),
               (std::vector<store::AgentAction>{{"PLAY SOUND", "b.wav", ""}}));
     EXPECT_FALSE(platform::FileExists(agents + "ORDERS.agent"));
+}
+
+TEST_F(AgentsTab, ALineBreakInATriggerOrAnActionIsRefusedInItsDialog)
+{
+    manager::TfrmTrigger trigger;
+    trigger.ui()->memoValue->setText(QStringLiteral("order\nBcc: someone@example.net"));
+    trigger.ui()->btnOK->click();
+    EXPECT_NE(trigger.result(), int(QDialog::Accepted));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.toStdString().find("trigger value cannot contain a line break"), std::string::npos);
+    boxes.clear();
+
+    driver.agent = {{{"Subject", "contains", "order"}}, {{"Forward To", "boss@example.org\n"}}, "Forwarder"};
+    onBox = [this](const manager::BoxRequest&) {
+        if (auto* action = newest<manager::TfrmAction>()) {
+            action->show();
+            screenshot(*action, "action_line_break_refused");
+        }
+    };
+    main.A1Click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, manager::BoxKind::Error);
+    EXPECT_NE(boxes[0].text.toStdString().find("action parameter cannot contain a line break"), std::string::npos);
+    EXPECT_FALSE(platform::FileExists(agents + "Forwarder.agent"));
+    EXPECT_EQ(main.ErrorCount(), 0);
+}
+
+TEST_F(AgentsTab, AnAgentFileThatCannotBeWrittenIsSaidAndTheWizardComesBackAsItWas)
+{
+    const std::string later = dir.path() + "/later/";
+    main.Folders().agents = later;
+    driver.agent = {{{"Subject", "contains", "order"}}, {{"Forward To", "boss@example.org"}}, "Forwarder"};
+    driver.laterNames = {"Forwarder"};
+    // The user mends the folder once told.
+    onBox = [&](const manager::BoxRequest&) { platform::ForceDirectories(later); };
+    main.A1Click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, manager::BoxKind::Error);
+    EXPECT_EQ(driver.wizardShowings, 2);
+    EXPECT_EQ(store::ReadAgentActions(later + "Forwarder.agent"),
+              (std::vector<store::AgentAction>{{"FORWARD TO", "boss@example.org", ""}}));
+    EXPECT_EQ(main.ErrorCount(), 0);
 }
 
 TEST_F(AgentsTab, ChangingAnAgentToOneTriggerKeepsTheCountsRight)
@@ -417,6 +462,25 @@ TEST_F(AgentsTab, TemplatesAreOpenedRenamedAndDeletedByTheirFiles)
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Are you sure you want to delete this template?"});
     EXPECT_FALSE(platform::FileExists(templates + "Sorry.eml"));
     EXPECT_EQ(captions(ui.lstVTemplates), std::vector<std::string>{"Thank You"});
+}
+
+// The agents that reply with a template go on replying with it under its
+// new name, whether they name it by its file name or by its whole path.
+TEST_F(AgentsTab, RenamingATemplateCarriesTheAgentsThatReplyWithIt)
+{
+    test_support::writeFile(templates + "Thanks.eml", "Subject: Thanks\r\n\r\n");
+    store::WriteAgentFile(agents + "Short.agent", "MESSAGE", {{"Subject", "contains", "a"}},
+                          {{"PLAY SOUND", "Thanks.eml", ""}, {"AUTO-REPLY", "Thanks.eml", ""}}, platform::Now());
+    store::WriteAgentFile(agents + "Whole.agent", "MESSAGE", {{"Subject", "contains", "b"}},
+                          {{"AUTO-REPLY", templates + "Thanks.eml", ""}}, platform::Now());
+    main.RefreshTemplates();
+    rename(ui.lstVTemplates, "Thanks", "Thank You");
+    EXPECT_TRUE(platform::FileExists(templates + "Thank You.eml"));
+    EXPECT_EQ(store::ReadAgentActions(agents + "Short.agent"),
+              (std::vector<store::AgentAction>{{"PLAY SOUND", "Thanks.eml", ""}, {"AUTO-REPLY", "Thank You.eml", ""}}));
+    EXPECT_EQ(store::ReadAgentActions(agents + "Whole.agent"),
+              (std::vector<store::AgentAction>{{"AUTO-REPLY", templates + "Thank You.eml", ""}}));
+    EXPECT_TRUE(boxes.empty());
 }
 
 class TemplatesOnTables : public WindowTest {

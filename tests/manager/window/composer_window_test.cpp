@@ -160,6 +160,33 @@ TEST_F(Composer, TheSaveQuestionKeepsTheWindowOpenUnlessItsAnswerLetsItClose)
     EXPECT_TRUE(window->close());
 }
 
+// 100 each of Cyrillic, Japanese and accented letters: the field keeps the
+// first 255 characters, and so does the saved file.
+TEST_F(Composer, ASubjectIsCutAt255CharactersAndALineBreakInItIsRefused)
+{
+    QPointer<TfrmMessage> window = newTemplate();
+    QString typed;
+    for (int i = 0; i < 100; ++i)
+        typed += QString::fromUtf8("\xD0\x96\xE8\xAA\x9E\xC3\xA9");
+    window->ui()->edtSubject->insert(typed);
+    const QString shown = window->ui()->edtSubject->text();
+    EXPECT_EQ(shown, typed.left(255));
+    screenshot(*window, "manager_composer_long_subject");
+    chosenFiles = {templates() + "long.eml"};
+    EXPECT_TRUE(window->SaveAs1Click());
+    const test_support::PythonMailReading read = test_support::readMailWithPython(templates() + "long.eml");
+    ASSERT_TRUE(read.subject.has_value()) << read.output;
+    EXPECT_EQ(*read.subject, shown.toStdString());
+
+    window->ui()->edtSubject->setText(QStringLiteral("Thanks\nBcc: someone@example.net"));
+    EXPECT_FALSE(window->Save1Click());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.toStdString().find("subject cannot contain a line break"), std::string::npos);
+    EXPECT_EQ(test_support::readMailWithPython(templates() + "long.eml").subject, read.subject);
+    window->SetModified(false);
+    window->close();
+}
+
 TEST_F(Composer, SelectingAnAttachmentAloneMakesClosingAsk)
 {
     TfrmMessage* window = newTemplate();
@@ -263,8 +290,7 @@ TEST_F(Composer, ALoadedTemplateKeepsItsMergeCodeLinesAndSender)
                                   "Subject: Copy\r\n\r\nHere.\r\n");
     TfrmMessage* window = openTemplate(path);
     EXPECT_EQ(window->ui()->lblSubject->text().toStdString(), "Copy");
-    // A typed line break does not make a header of its own.
-    window->ui()->edtSubject->setText(QStringLiteral("Your\ncopy"));
+    window->ui()->edtSubject->setText(QStringLiteral("Your copy"));
     ASSERT_TRUE(window->Save1Click());
     EXPECT_EQ(dialogs.size(), 0u);
 

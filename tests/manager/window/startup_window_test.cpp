@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
 
 #include <filesystem>
 
+#include "manager/dialogs/tfrm_message.h"
 #include "manager/dialogs/tfrm_status.h"
 #include "manager/dialogs/tsplash_form.h"
 #include "manager/main/program_block.h"
@@ -21,6 +23,7 @@
 #include "tables/table.h"
 #include "tests/support/home/opens_exclusively.h"
 #include "ui_tfrm_main.h"
+#include "ui_tfrm_message.h"
 
 namespace managertest {
 namespace {
@@ -70,6 +73,35 @@ TEST_F(Startup, ClosingWritesTheThreeFolderKeysAndFreesTheTables)
     // A second close (the program's end after a signal) writes nothing twice.
     program.frmMain().FormClose();
     EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(Startup, CancelAtAComposersSaveQuestionLeavesEverythingAsBeforeExit)
+{
+    Post32Program program;
+    program.Show();
+    TfrmMain& main = program.frmMain();
+    main.ui()->MailMessageTemplate1->trigger();
+    QPointer<manager::TfrmMessage> composer = newest<manager::TfrmMessage>();
+    ASSERT_FALSE(composer.isNull());
+    composer->ui()->REBody->insertPlainText(QStringLiteral("Thank you for your order."));
+    QSignalSpy closed(&main, &TfrmMain::closed);
+    boxAnswer = QMessageBox::Cancel;
+    main.ui()->Exit1->trigger();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Save changes?"});
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(composer->isVisible());
+    EXPECT_TRUE(main.Tables().IsOpen("TableNodes"));
+    screenshot(main, "main_window_exit_cancelled");
+
+    // No: the composer closes unsaved and the program ends.
+    boxAnswer = QMessageBox::No;
+    main.ui()->Exit1->trigger();
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(closed.count(), 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(composer.isNull());
+    delete composer.data();
 }
 
 TEST_F(Startup, AMissingTableIsABoxBeforeTheStatusWindowAndAnErrorLineAfter)

@@ -76,10 +76,11 @@ bool LogJournal::Append(std::string_view line)
     const off_t before = ::lseek(fd_, 0, SEEK_END);
     if (writeAll(fd_, text))
         return true;
-    // A line cut short by a full disk goes, or the next one would join it.
+    // A line cut short by a full disk goes, or the next one would join it;
+    // the reason given stays the write's.
     const int err = errno;
-    if (before >= 0 && ::ftruncate(fd_, before) != 0) {
-    }
+    const bool cut = before >= 0 && ::ftruncate(fd_, before) == 0;
+    (void)cut;
     errno = err;
     return false;
 }

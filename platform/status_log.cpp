@@ -42,10 +42,14 @@ void StatusLog::startJournal()
 
 void StatusLog::Add(const std::string& line)
 {
-    if (journal_.IsOpen() && !journal_.Append(line))
-        unwritten_ = "Unable to write to " + JournalPath() + ": " + std::strerror(errno);
-    else if (journal_.IsOpen())
-        unwritten_.clear();
+    if (journal_.IsOpen()) {
+        if (journal_.Append(line)) {
+            unwritten_.clear();
+            said_.clear();
+        } else {
+            unwritten_ = "Unable to write to " + JournalPath() + ": " + std::strerror(errno);
+        }
+    }
     // A line the file cannot take is not lost to whoever runs the program:
     // it goes to standard error, after what keeps it from the file.
     if (!unwritten_.empty()) {

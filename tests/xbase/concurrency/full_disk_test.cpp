@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,11 +73,11 @@ protected:
         return record;
     }
 
-    // Another program appends rows after `rows` until one cannot be
-    // appended, with the table's files on a small file system that has
-    // `free` bytes left; its files come back here afterwards. Gives the
-    // rows appended, kNoMount when the machine allows no such run.
-    int appendUntilFull(off_t free, int rows) {
+    // Another program runs `work` on the table with its files on a small
+    // file system that has `free` bytes left; the files come back here
+    // afterwards. Gives what `work` answers, kNoMount when the machine
+    // allows no such run.
+    int onSmallFileSystem(off_t free, const std::function<int()>& work) {
         return xbasetest::exitStatusOfChild([&] {
             const std::string small = dir_ + "/small";
             fs::create_directory(small);
@@ -84,14 +85,22 @@ protected:
             for (const auto& f : fs::directory_iterator(dir_))
                 if (f.is_regular_file()) fs::copy_file(f.path(), fs::path(small) / f.path().filename());
             fillBut(small, free);
-            int appended = 0;
             if (sx_Use((small + "/f.dbf").c_str(), nullptr, SX_SHARED, SX_DRIVER_FOX) == 0) return 254;
-            while (appended < 250 && sx_AppendRecord(row(rows + appended + 1).c_str(), false) == SX_APPEND_OK)
-                ++appended;
+            const int answer = work();
             sx_CloseAll();
             fs::remove(small + "/filler");
             for (const auto& f : fs::directory_iterator(small))
                 fs::copy_file(f.path(), fs::path(dir_) / f.path().filename(), fs::copy_options::overwrite_existing);
+            return answer;
+        });
+    }
+
+    // Rows appended after `rows` until one cannot be.
+    int appendUntilFull(off_t free, int rows) {
+        return onSmallFileSystem(free, [rows] {
+            int appended = 0;
+            while (appended < 250 && sx_AppendRecord(row(rows + appended + 1).c_str(), false) == SX_APPEND_OK)
+                ++appended;
             return appended;
         });
     }
@@ -140,6 +149,24 @@ TEST_F(SxFullDisk, AnAppendThatFindsNoRoomLeavesTheTableAsBeforeAndTheNextGoesOn
     EXPECT_EQ(sx_AppendRecord(row(rows + 1).c_str(), false), SX_APPEND_OK) << xbase::lastErrorText();
     sx_CloseAll();
     expectSound(rows + 1, "room again");
+}
+
+TEST_F(SxFullDisk, AChangedKeyThatFindsNoRoomLeavesTheRowAsItsIndexHasIt) {
+    ASSERT_EQ(appendUntilFull(64 * 4096, 0), 250);
+    // The new name moves keys in two tags at once, which takes the
+    // index's journal, for which there is no room.
+    const int changed = onSmallFileSystem(0, [] {
+        sx_Go(1);
+        return sx_Replace("NAME", SX_R_CHAR, "renamed") ? 1 : 0;
+    });
+    ASSERT_NE(changed, kNoMount) << "no file system of its own for the run on this machine";
+    EXPECT_EQ(changed, 0);
+    expectSound(250, "after the change");
+    ASSERT_GT(sx_Use(table_.c_str(), nullptr, SX_READONLY, SX_DRIVER_FOX), 0) << xbase::lastErrorText();
+    sx_SetOrder(sx_TagArea("NAME"));
+    ASSERT_TRUE(sx_Seek("row1"));
+    EXPECT_EQ(sx_RecNo(), 1);
+    EXPECT_EQ(sx_GetTrimString("NAME"), "row1");
 }
 
 }  // namespace

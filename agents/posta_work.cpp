@@ -90,4 +90,6 @@ std::string AgentWork::PlaySound(const std::string& file) { return sounds_.play(
 
 void AgentWork::CloseApplication() { closeAsked_ = true; }
 
+void AgentWork::PassFailed() { frmMain_.NotePassFailure(); }
+
 }  // namespace agents

@@ -37,6 +37,7 @@ public:
     void Beep() override;
     std::string PlaySound(const std::string& file) override;
     void CloseApplication() override;
+    void PassFailed() override;
 
 private:
     void closeIfAsked();

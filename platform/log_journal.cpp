@@ -72,7 +72,17 @@ bool LogJournal::Append(std::string_view line)
     if (fd_ < 0)
         return false;
     // One write per line: a kill lands before it or after it.
-    return writeAll(fd_, EscapeJournalLine(line) + "\n");
+    const std::string text = EscapeJournalLine(line) + "\n";
+    const off_t before = ::lseek(fd_, 0, SEEK_END);
+    if (writeAll(fd_, text))
+        return true;
+    // A line cut short by a full disk goes, or the next one would join it;
+    // the reason given stays the write's.
+    const int err = errno;
+    const bool cut = before >= 0 && ::ftruncate(fd_, before) == 0;
+    (void)cut;
+    errno = err;
+    return false;
 }
 
 void LogJournal::Close()

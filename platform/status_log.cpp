@@ -1,6 +1,9 @@
 #include "platform/status_log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 
 #include "platform/status_log_file.h"
 
@@ -23,15 +26,37 @@ void StatusLog::Open()
     for (RichTextParagraph& paragraph : ReadNewestParagraphs(path_, limit_))
         newest_.push_back(std::move(paragraph));
     added_ = newest_.size();
-    journal_.Create(JournalPath());
+    startJournal();
+}
+
+void StatusLog::startJournal()
+{
+    try {
+        journal_.Create(JournalPath());
+    } catch (const std::exception& error) {
+        unwritten_ = error.what();
+        throw;
+    }
+    unwritten_.clear();
 }
 
 void StatusLog::Add(const std::string& line)
 {
-    if (journal_.IsOpen() && !journal_.Append(line) && !journalFailed_) {
-        // Said once: the line stays in the window, and the next ones try again.
-        journalFailed_ = true;
-        std::fprintf(stderr, "Unable to write to %s\n", JournalPath().c_str());
+    if (journal_.IsOpen()) {
+        if (journal_.Append(line)) {
+            unwritten_.clear();
+            said_.clear();
+        } else {
+            unwritten_ = "Unable to write to " + JournalPath() + ": " + std::strerror(errno);
+        }
+    }
+    // A line the file cannot take is not lost to whoever runs the program:
+    // it goes to standard error, after what keeps it from the file.
+    if (!unwritten_.empty()) {
+        if (unwritten_ != said_)
+            std::fprintf(stderr, "%s\n", unwritten_.c_str());
+        said_ = unwritten_;
+        std::fprintf(stderr, "%s\n", line.c_str());
     }
     push({{{.text = line}}});
 }
@@ -49,7 +74,7 @@ void StatusLog::Save()
     if (path_.empty())
         return;
     fold();
-    journal_.Create(JournalPath());
+    startJournal();
 }
 
 void StatusLog::Close()
@@ -62,7 +87,12 @@ void StatusLog::Close()
 void StatusLog::fold()
 {
     journal_.Close();
-    FoldJournalIntoLog(path_, JournalPath());
+    try {
+        FoldJournalIntoLog(path_, JournalPath());
+    } catch (const std::exception& error) {
+        unwritten_ = error.what();
+        throw;
+    }
 }
 
 std::vector<std::string> StatusLog::NewestPlainLines() const

@@ -32,7 +32,9 @@ public:
     // and starts a new journal. Throws FileError when the file cannot be
     // read or written.
     void Open();
-    // One line on top. A line that cannot reach the journal stays in memory.
+    // One line on top. A line that cannot reach the journal (or a log
+    // whose file could not be opened) stays in memory and goes to standard
+    // error too, after a line saying which file failed and why.
     void Add(const std::string& line);
     // Takes the journal into the file now and starts a new one.
     void Save();
@@ -51,6 +53,7 @@ public:
 
 private:
     void fold();
+    void startJournal();
     void push(RichTextParagraph paragraph);
 
     std::string path_;
@@ -58,7 +61,10 @@ private:
     std::deque<RichTextParagraph> newest_;
     LogJournal journal_;
     std::size_t added_ = 0;
-    bool journalFailed_ = false;
+    // Why lines do not reach the file now ("" while they do), and the
+    // reason last said on standard error.
+    std::string unwritten_;
+    std::string said_;
 };
 
 // The journal that goes with a log file.

@@ -69,6 +69,9 @@ void ProcessorShell::Start(const std::vector<std::string>& args)
             form1_->close();
         }
     }
+    // cron and service managers learn from the status that the work is not done.
+    if (frmMain_->SinglePassFailed())
+        exitCode_ = 1;
     if (ended_)
         return;
     if (QSystemTrayIcon::isSystemTrayAvailable()) {

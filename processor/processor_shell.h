@@ -38,7 +38,8 @@ public:
 
     // Start-up with the arguments after the program name. A failure is
     // logged; the program then runs on, except in single-pass mode, where
-    // it ends.
+    // it ends with exit code 1, as it does after a single pass that could
+    // not do all its work.
     void Start(const std::vector<std::string>& args);
     // The start-up window has closed: the program is over.
     bool Ended() const { return ended_; }

@@ -92,6 +92,7 @@ void TfrmMain::SendtoLog(const std::string& text, int level)
 
 void TfrmMain::AppException(const std::exception& error)
 {
+    NotePassFailure();
     QApplication::beep();
     insertLogLine(platform::DateTimeToStr(platform::Now()) + " -- Error-" + error.what());
 }

@@ -70,6 +70,11 @@ public:
     void RunPass();
     void SetTimerEnabled(bool on);
     bool PassRunning() const { return passRunning_; }
+    // Part of the running pass's work could not be done (an error line, a
+    // message left half done, a file not saved); the pass may go on.
+    void NotePassFailure();
+    // The single pass of a /SINGLEPASS run could not do all its work.
+    bool SinglePassFailed() const { return singlePassFailed_; }
 
     // A message for the user: a message box, or a log line when nothing
     // can be seen or the run is a single pass (from cron, say), so such a
@@ -113,6 +118,8 @@ private:
     StatusLogView* log_;
     ProcessorState state_;
     bool passRunning_ = false;
+    bool passFailed_ = false;
+    bool singlePassFailed_ = false;
     bool closing_ = false;
     bool endsProgramOnClose_ = false;
     bool singlePass_ = false;  // nobody is there to answer a message box

@@ -77,6 +77,7 @@ void TfrmMain::handleCommandLine(const std::vector<std::string>& args)
             TimerTick();
         else
             RunPass();
+        singlePassFailed_ = passFailed_;
         platform::processPendingEvents();
         form1_.close();
         break;

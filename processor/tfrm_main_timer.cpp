@@ -24,8 +24,15 @@ void TfrmMain::RunPass()
     if (passRunning_ || !work_)
         return;
     passRunning_ = true;
+    passFailed_ = false;
     Guarded([this] { work_->Pass(); });
     passRunning_ = false;
+}
+
+void TfrmMain::NotePassFailure()
+{
+    if (passRunning_)
+        passFailed_ = true;
 }
 
 void TfrmMain::SetTimerEnabled(bool on)

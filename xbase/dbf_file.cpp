@@ -330,11 +330,17 @@ uint32_t DbfFile::appendRecord(const std::string& record, uint32_t count, bool h
     std::string data = record;
     data += '\x1A';
     // The record and end marker first, the count last: a program killed in
-    // between leaves the old count and no half-counted record.
-    writeAt(int64_t(headerLength_) + int64_t(count) * recordLength_, data.data(), data.size());
-    unsigned char b[4];
-    putLe32(b, count + 1);
-    writeAt(4, b, 4);
+    // between leaves the old count and no half-counted record. A write that
+    // fails (a full disk) takes back what it began.
+    try {
+        writeAt(int64_t(headerLength_) + int64_t(count) * recordLength_, data.data(), data.size());
+        unsigned char b[4];
+        putLe32(b, count + 1);
+        writeAt(4, b, 4);
+    } catch (...) {
+        endAfter(count);
+        throw;
+    }
     count_ = count + 1;
     if (sole()) {
         // A run that ends just before the new record takes it; any other is read again.
@@ -349,6 +355,25 @@ uint32_t DbfFile::appendRecord(const std::string& record, uint32_t count, bool h
     }
     touchDate();
     return count + 1;
+}
+
+void DbfFile::endAfter(uint32_t count) noexcept {
+    // Overwrites and a shorter file need no free space.
+    const int64_t end = int64_t(headerLength_) + int64_t(count) * recordLength_;
+    const char marker = '\x1A';
+    while (::pwrite(fd_, &marker, 1, end) < 0 && errno == EINTR) {
+    }
+    while (::ftruncate(fd_, end + 1) != 0 && errno == EINTR) {
+    }
+}
+
+void DbfFile::undoAppend(uint32_t count) {
+    unsigned char b[4];
+    putLe32(b, count);
+    writeAt(4, b, 4);
+    count_ = count;
+    if (sole()) forgetRun(count + 1);
+    endAfter(count);
 }
 
 void DbfFile::rewriteRecords(const std::vector<std::string>& records) {

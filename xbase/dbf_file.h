@@ -64,6 +64,12 @@ public:
     // new record number. An exclusive open may hold the new record instead,
     // as holdRecord() does: it reaches the file, with its count, at writeHeld().
     uint32_t appendRecord(const std::string& record, uint32_t count, bool hold = false);
+    // Takes back the record appendRecord() just wrote as number count+1
+    // (the caller still holds the header lock): the count goes back first,
+    // so no reader counts the record once this has begun, then the file
+    // ends after record count again. XbaseError when the count cannot be
+    // written back (the record then stays, counted).
+    void undoAppend(uint32_t count);
     // Replaces every record (pack, zap); exclusive opens only.
     void rewriteRecords(const std::vector<std::string>& records);
     void setStructuralIndexFlag(bool on);
@@ -76,6 +82,9 @@ private:
     void checkNothingUncounted(uint64_t size) const;
     void touchDate();
     void writeAt(int64_t offset, const void* data, std::size_t size);
+    // Best effort: the end marker right after record count, and nothing
+    // after it (what an append that failed part way wrote goes).
+    void endAfter(uint32_t count) noexcept;
 
     std::string path_;
     OpenMode mode_;

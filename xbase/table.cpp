@@ -323,26 +323,47 @@ uint32_t Table::append(const std::string& record, int lockTimeoutMs, const std::
         noteRowKeys(record);
         return written;
     }
-    KeyChanges changes;
-    for (std::size_t i = 0; i < ts.size(); ++i) {
-        if (keys[i]) changes.add(ts[i], IndexEntry{*keys[i], written}, true);
+    try {
+        KeyChanges changes;
+        for (std::size_t i = 0; i < ts.size(); ++i) {
+            if (keys[i]) changes.add(ts[i], IndexEntry{*keys[i], written}, true);
+        }
+        // Under the header lock the row is the last one, and stays so if this
+        // program is killed: the next open or append gives it whatever keys it
+        // lacks, so a blank row's keys may go in tag by tag.
+        if (!applyForKnownTags(changes, record == blankRecord())) {
+            // Under the header lock no tag is built meanwhile: the tags as read
+            // now are the ones that lack the row.
+            KeyChanges again;
+            for (const auto& t : tags_) {
+                if (auto key = keyFor(t, record, written)) again.add(t, IndexEntry{std::move(*key), written}, true);
+            }
+            again.apply();
+        }
+    } catch (...) {
+        takeBackAppend(record, written);
+        throw;
     }
-    // Under the header lock the row is the last one, and stays so if this
-    // program is killed: the next open or append gives it whatever keys it
-    // lacks, so a blank row's keys may go in tag by tag.
-    if (applyForKnownTags(changes, record == blankRecord())) {
-        lastRowChecked_ = written;
-        return written;
-    }
-    // Under the header lock no tag is built meanwhile: the tags as read now
-    // are the ones that lack the row.
-    KeyChanges again;
-    for (const auto& t : tags_) {
-        if (auto key = keyFor(t, record, written)) again.add(t, IndexEntry{std::move(*key), written}, true);
-    }
-    again.apply();
     lastRowChecked_ = written;
     return written;
+}
+
+void Table::takeBackAppend(const std::string& record, uint32_t recNo) noexcept {
+    // A keyless row is sound to this engine (the next open keys it) but not
+    // to other readers until then: it goes, unless another program has
+    // locked it meanwhile, or keys it got in another index file stay.
+    try {
+        if (!lockRange(dbf_->fd(), lock_region::kRecord + recNo, 1, true, 0)) return;
+        RangeLock row(dbf_->fd(), lock_region::kRecord + recNo, 1);
+        KeyChanges given;
+        for (const auto& t : tags_) {
+            if (auto key = keyFor(t, record, recNo)) given.add(t, IndexEntry{std::move(*key), recNo}, false);
+        }
+        given.apply();
+        dbf_->undoAppend(recNo - 1);
+        lastRowChecked_ = recNo - 1;
+    } catch (...) {
+    }
 }
 
 std::vector<IndexEntry> Table::entriesFor(const OpenTag& tag, const std::vector<std::string>& records) {

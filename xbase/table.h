@@ -114,6 +114,9 @@ private:
     // Reads the tags again now, whatever this call read before.
     void reloadTags();
     void commitPendingRow();
+    // A shared append whose keys could not all go in: the row and any keys
+    // it got are taken back, as far as nobody else has the row yet.
+    void takeBackAppend(const std::string& record, uint32_t recNo) noexcept;
     void holdRow(uint32_t recNo, const std::string& record, bool handOverUniqueKeys, const std::string* onDisk);
     void writeThrough(uint32_t recNo, const std::string& record, bool handOverUniqueKeys, const std::string* onDisk);
     void startWaiting(uint32_t recNo, std::vector<std::optional<std::string>> indexedKeys, bool owed);

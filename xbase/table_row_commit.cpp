@@ -216,7 +216,21 @@ void Table::writeThrough(uint32_t recNo, const std::string& record, bool handOve
     dbf_->writeRecord(recNo, record);
     KeyChanges changes;
     for (std::size_t i = 0; i < ts.size(); ++i) changes.move(ts[i], recNo, before[i], after[i]);
-    changes.apply();
+    try {
+        changes.apply();
+    } catch (...) {
+        // Keys that could not move (a full disk): the row goes back to the
+        // keys its index holds; an index file that took its moves before
+        // the failing one takes them back first.
+        try {
+            KeyChanges back;
+            for (std::size_t i = 0; i < ts.size(); ++i) back.move(ts[i], recNo, after[i], before[i]);
+            back.apply();
+            dbf_->writeRecord(recNo, old);
+        } catch (...) {
+        }
+        throw;
+    }
     for (std::size_t i = 0; i < ts.size(); ++i) {
         if (handOver[i]) handOverKey(ts[i], *before[i], recNo);
     }

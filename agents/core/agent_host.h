@@ -27,6 +27,9 @@ public:
     }
     // Asks the application to end once the pass has returned.
     virtual void CloseApplication() {}
+    // Part of the pass's work could not be done (a message left in the
+    // pending folder, a file not saved); the pass goes on.
+    virtual void PassFailed() {}
 };
 
 }  // namespace agents

@@ -96,7 +96,12 @@ void AgentPass::processAccount()
     for (const std::string& name : platform::FindFiles(folder, "*.eml")) {
         platform::processPendingEvents();
         log("Processing message " + name);
-        processFile(folder, name);
+        try {
+            processFile(folder, name);
+        } catch (...) {
+            log("Not filed, left in the pending folder: " + folder + name);
+            throw;
+        }
     }
     // A kill between filing a message and removing its record left the record.
     ActionRecord::RemoveOrphans(folder);
@@ -111,6 +116,7 @@ bool AgentPass::readPendingFile(const std::string& folder, const std::string& na
     } catch (const platform::FileError& error) {
         log("Unable to load for processing filename: " + folder + name);
         log(error.what());
+        host_.PassFailed();
         return false;
     }
     return true;

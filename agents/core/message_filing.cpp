@@ -91,11 +91,14 @@ void AgentPass::copyAndRemove(const std::string& pendingFolder, const std::strin
         platform::CopyFileReplace(from, to);
     } catch (const platform::FileError&) {
         log(" - FAILED to copy " + from + " to " + to + " in received items folder");
+        host_.PassFailed();
         return;
     }
     log(filed + pendingFolder + " to " + to + " in received items folder");
-    if (!platform::DeleteFile(from))
+    if (!platform::DeleteFile(from)) {
         log(" FAILED to delete " + from);
+        host_.PassFailed();
+    }
 }
 
 bool AgentPass::moveFile(const std::string& from, const std::string& folder, const std::string& to)

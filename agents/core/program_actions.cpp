@@ -32,6 +32,7 @@ void AgentPass::launchProgram(TmsMessage& message, const std::string& command)
         message.SaveToFile(file);
     } catch (const platform::FileError& error) {
         log("Program not launched: unable to save " + file + ": " + error.what());
+        host_.PassFailed();
         return;
     } catch (const mail::EMailError& error) {
         log("Program not launched: unable to save " + file + ": " + error.what());

@@ -203,15 +203,13 @@ void TmsCustomDecoder::readHeaderBlock(TmsHeaders& headers)
 {
     // A line that is neither a field nor its continuation is the first line
     // of the text, its blank line missing, as other readers take it. A
-    // mailbox's "From " line leading the block is the envelope, no field:
-    // kept, it would stand amid the fields of the message written again.
+    // mailbox's "From " line is the envelope, no field, wherever a delivery
+    // program put it: kept, it would stand amid the fields of the message
+    // written again.
     headers.Clear();
     std::string_view line;
-    bool first = true;
     while (readLine(line) && !line.empty()) {
-        const bool envelope = first && line.starts_with("From ");
-        first = false;
-        if (envelope)
+        if (line.starts_with("From "))
             continue;
         if (!isHeaderLine(line)) {
             lines_.Seek(lineStart_);

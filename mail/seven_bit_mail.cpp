@@ -1,0 +1,395 @@
+#include "mail/seven_bit_mail.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "mail/base64_coding.h"
+#include "mail/charset_conversion.h"
+#include "mail/header_encoding.h"
+#include "mail/header_folding.h"
+#include "mail/headers.h"
+#include "mail/message_decoder.h"
+#include "mail/mime_fields.h"
+#include "mail/quoted_printable.h"
+#include "mail/text_case.h"
+
+namespace mail {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+// Lines that carry encoded words are kept as short as mail usually has them.
+constexpr std::size_t kEncodedLineWidth = 78;
+constexpr char kHex[] = "0123456789ABCDEF";
+
+// One line of the text: its bytes, and where the next one begins.
+struct Line {
+    std::string_view text;
+    std::size_t next = 0;
+};
+
+Line lineAt(std::string_view text, std::size_t at)
+{
+    std::size_t end = text.find('\n', at);
+    const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end == std::string_view::npos)
+        end = text.size();
+    if (end > at && text[end - 1] == '\r')
+        --end;
+    return {text.substr(at, end - at), next};
+}
+
+bool startsWithBlank(std::string_view line) { return !line.empty() && (line.front() == ' ' || line.front() == '\t'); }
+
+// A line of a header block: a field, its continuation, or a mailbox's
+// envelope line. Any other line begins the body, its blank line missing.
+bool isHeaderBlockLine(std::string_view line)
+{
+    if (startsWithBlank(line) || line.starts_with("From "))
+        return true;
+    const std::size_t colon = line.find(':');
+    return colon != std::string_view::npos && colon > 0 &&
+           std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(colon),
+                       [](char c) { return c > ' ' && c < 127; });
+}
+
+// Bytes of 0x80 and more left out: what lies outside any part (preamble,
+// epilogue) and what base64 readers skip anyway.
+std::string asciiOnly(std::string_view text)
+{
+    std::string out;
+    std::copy_if(text.begin(), text.end(), std::back_inserter(out),
+                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return out;
+}
+
+// Quoted-printable lines whose raw 8-bit bytes become escapes: a reader
+// takes either for the same byte.
+std::string escapedQuotedPrintable(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out += c;
+            continue;
+        }
+        out += '=';
+        out += kHex[byte >> 4];
+        out += kHex[byte & 15];
+    }
+    return out;
+}
+
+// Words that hold 8-bit bytes after the field was encoded as well as its
+// syntax allows (an address itself may not be encoded) go as encoded words.
+std::string encodeLeftovers(const std::string& field)
+{
+    std::string out;
+    for (std::size_t i = 0; i < field.size();) {
+        std::size_t end = i;
+        const bool blank = field[i] == ' ' || field[i] == '\t';
+        while (end < field.size() && (field[end] == ' ' || field[end] == '\t') == blank)
+            ++end;
+        std::string_view piece = std::string_view(field).substr(i, end - i);
+        i = end;
+        if (blank || isAscii(piece)) {
+            out += piece;
+            continue;
+        }
+        // Brackets and separators stay outside the word, where they mean something.
+        const std::size_t first = piece.find_first_not_of("<(\"");
+        const std::size_t last = piece.find_last_not_of(">),;\"");
+        out += piece.substr(0, first);
+        out += encodedWords(piece.substr(first, last + 1 - first));
+        out += piece.substr(last + 1);
+    }
+    return out;
+}
+
+// A Content-Type or Content-Disposition value whose parameters hold 8-bit
+// bytes: each such parameter in the encoded form a reader decodes.
+std::string encodeMimeFieldValue(std::string_view fieldName, std::string_view value)
+{
+    std::vector<std::string> pieces(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '\\' && quoted && i + 1 < value.size()) {
+            pieces.back() += value.substr(i, 2);
+            ++i;
+            continue;
+        }
+        if (c == '"')
+            quoted = !quoted;
+        if (c == ';' && !quoted)
+            pieces.emplace_back();
+        else
+            pieces.back() += c;
+    }
+    std::string out = asciiOnly(trimmed(pieces.front()));
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        const std::string piece = trimmed(pieces[i]);
+        if (piece.empty())
+            continue;
+        out += "; ";
+        const std::size_t equals = piece.find('=');
+        if (isAscii(piece) || equals == std::string::npos) {
+            out += isAscii(piece) ? piece : encodedWords(piece);
+            continue;
+        }
+        const std::string attribute = lowerCase(trimmed(piece.substr(0, std::min(equals, piece.find('*')))));
+        std::string text = trimmed(piece.substr(equals + 1));
+        if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+            std::string unquoted;
+            for (std::size_t k = 1; k + 1 < text.size(); ++k) {
+                if (text[k] == '\\' && k + 2 < text.size())
+                    ++k;
+                unquoted += text[k];
+            }
+            text = unquoted;
+        }
+        out += attribute == "name" && equalsNoCase(fieldName, "Content-Type") ? typeNameParameter(text)
+                                                                             : extendedParameter(attribute, text);
+    }
+    return out;
+}
+
+// One field (its lines without their breaks) as 7-bit lines.
+void writeField(const std::vector<std::string_view>& lines, std::string& out)
+{
+    const bool ascii = std::all_of(lines.begin(), lines.end(), [](std::string_view line) { return isAscii(line); });
+    if (ascii) {
+        for (const std::string_view line : lines) {
+            out += line;
+            out += kCrLf;
+        }
+        return;
+    }
+    if (lines.front().starts_with("From "))
+        return;  // an envelope line is no field; a reader skips it
+    std::string unfolded(lines.front());
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        unfolded += startsWithBlank(lines[i]) ? std::string(lines[i]) : " " + std::string(lines[i]);
+    const std::size_t colon = unfolded.find(':');
+    const std::string name = unfolded.substr(0, colon);
+    std::string field;
+    if (equalsNoCase(name, "Content-Type") || equalsNoCase(name, "Content-Disposition"))
+        field = name + ": " + encodeMimeFieldValue(name, trimmed(std::string_view(unfolded).substr(colon + 1)));
+    else
+        field = encodeHeaderField(unfolded, std::string_view::npos);
+    if (!isAscii(field))
+        field = encodeLeftovers(field);
+    for (const std::string& piece : foldHeaderLine(field, kEncodedLineWidth)) {
+        out += piece;
+        out += kCrLf;
+    }
+}
+
+// A header block: its fields (each its lines without their breaks), where
+// the body begins, and whether an empty line stood between them.
+struct HeaderBlock {
+    std::vector<std::vector<std::string_view>> fields;
+    std::size_t bodyStart = 0;
+    bool blankLine = false;
+};
+
+HeaderBlock readHeaderBlock(std::string_view text)
+{
+    HeaderBlock block;
+    while (block.bodyStart < text.size()) {
+        const Line line = lineAt(text, block.bodyStart);
+        if (line.text.empty()) {
+            block.blankLine = true;
+            block.bodyStart = line.next;
+            break;
+        }
+        if (!isHeaderBlockLine(line.text))
+            break;
+        if (startsWithBlank(line.text) && !block.fields.empty())
+            block.fields.back().push_back(line.text);
+        else
+            block.fields.push_back({line.text});
+        block.bodyStart = line.next;
+    }
+    return block;
+}
+
+class SevenBitWriter {
+public:
+    explicit SevenBitWriter(std::string& out) : out_(out) {}
+
+    // One message or part: its header block, then its body as its type
+    // asks. `isMessage`: a whole message, not a part of one.
+    void entity(std::string_view text, std::string_view defaultType, bool isMessage);
+
+private:
+    // Writes the body; gives the transfer encoding it now has when that
+    // changed, else "".
+    std::string body(std::string_view body, const TmsHeaders& headers, std::string_view defaultType);
+    // The header block, its transfer encoding field saying `newCoding`.
+    void fields(const HeaderBlock& block, const std::string& newCoding, bool isMessage);
+    // False when the body holds no delimiter of the boundary.
+    bool multipart(std::string_view body, std::string_view boundary, std::string_view childType);
+    // Contents with 8-bit bytes under a coding that allows none, encoded;
+    // gives the coding's name.
+    std::string encodedLeaf(std::string_view body, bool text);
+
+    std::string& out_;
+};
+
+void SevenBitWriter::entity(std::string_view text, std::string_view defaultType, bool isMessage)
+{
+    const HeaderBlock block = readHeaderBlock(text);
+    std::vector<std::string> headerLines;
+    for (const auto& field : block.fields)
+        headerLines.insert(headerLines.end(), field.begin(), field.end());
+    // The body first: what it becomes settles its coding field.
+    std::string written;
+    const std::string newCoding =
+        SevenBitWriter(written).body(text.substr(block.bodyStart), TmsHeaders(std::move(headerLines)), defaultType);
+    fields(block, newCoding, isMessage);
+    if (block.blankLine)
+        out_ += kCrLf;
+    out_ += written;
+}
+
+std::string SevenBitWriter::body(std::string_view body, const TmsHeaders& headers, std::string_view defaultType)
+{
+    const std::string typeValue = headers.GetRawFieldValue("Content-Type");
+    std::string type = lowerCase(ContentTypeToken(typeValue));
+    if (type.empty())
+        type = defaultType;
+    const std::string coding = lowerCase(trimmed(headers.GetRawFieldValue("Content-Transfer-Encoding")));
+    if (isAscii(body) || type == "multipart/signed" || type == "multipart/encrypted") {
+        out_ += body;
+        return {};
+    }
+    if (startsWithNoCase(type, "multipart/")) {
+        const std::string boundary = GetHeaderParam("boundary", typeValue);
+        if (!boundary.empty() &&
+            multipart(body, boundary, type == "multipart/digest" ? "message/rfc822" : "text/plain"))
+            return {};
+    }
+    if (type == "message/rfc822" || type == "message/news" || type == "message/global") {
+        // An embedded message may not be encoded: its own parts are.
+        const std::size_t start = out_.size();
+        entity(body, "text/plain", true);
+        const bool sevenBit = isAscii(std::string_view(out_).substr(start));
+        return (coding == "8bit" || coding == "binary") && sevenBit ? "7bit" : "";
+    }
+    if (coding == "base64" || startsWithNoCase(coding, "x-uue")) {
+        out_ += asciiOnly(body);
+        return {};
+    }
+    if (coding == "quoted-printable") {
+        out_ += escapedQuotedPrintable(body);
+        return {};
+    }
+    return encodedLeaf(body, startsWithNoCase(type, "text/") || startsWithNoCase(type, "message/"));
+}
+
+void SevenBitWriter::fields(const HeaderBlock& block, const std::string& newCoding, bool isMessage)
+{
+    bool codingWritten = false;
+    bool mimeVersion = false;
+    for (const auto& field : block.fields) {
+        const std::string first(field.front());
+        mimeVersion = mimeVersion || headerLineMatches(first, "MIME-Version");
+        if (!newCoding.empty() && headerLineMatches(first, "Content-Transfer-Encoding")) {
+            if (!codingWritten)
+                out_ += "Content-Transfer-Encoding: " + newCoding + std::string(kCrLf);
+            codingWritten = true;
+            continue;
+        }
+        writeField(field, out_);
+    }
+    if (newCoding.empty() || codingWritten)
+        return;
+    // Readers that follow the MIME version alone would not decode it.
+    if (isMessage && !mimeVersion)
+        out_ += "MIME-Version: 1.0" + std::string(kCrLf);
+    out_ += "Content-Transfer-Encoding: " + newCoding + std::string(kCrLf);
+}
+
+bool SevenBitWriter::multipart(std::string_view body, std::string_view boundary, std::string_view childType)
+{
+    const std::string delimiter = "--" + std::string(boundary);
+    // Where each delimiter line begins and where the line after it begins.
+    struct Delimiter {
+        std::size_t start, next;
+        bool closing;
+    };
+    std::vector<Delimiter> found;
+    for (std::size_t at = 0; at < body.size();) {
+        const Line line = lineAt(body, at);
+        if (line.text.starts_with(delimiter)) {
+            const std::string rest = trimmed(line.text.substr(delimiter.size()));
+            if (rest.empty() || rest == "--") {
+                found.push_back({at, line.next, rest == "--"});
+                if (rest == "--")
+                    break;
+            }
+        }
+        at = line.next;
+    }
+    if (found.empty())
+        return false;
+    out_ += asciiOnly(body.substr(0, found.front().start));
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        out_ += asciiOnly(lineAt(body, found[i].start).text);
+        out_ += kCrLf;
+        if (found[i].closing) {
+            out_ += asciiOnly(body.substr(found[i].next));
+            break;
+        }
+        const std::size_t end = i + 1 < found.size() ? found[i + 1].start : body.size();
+        std::string_view part = body.substr(found[i].next, end - found[i].next);
+        // The line break before a delimiter is the delimiter's.
+        bool delimiterBreak = false;
+        if (i + 1 < found.size() && part.ends_with('\n')) {
+            part.remove_suffix(part.ends_with("\r\n") ? 2 : 1);
+            delimiterBreak = true;
+        }
+        entity(part, childType, false);
+        if (delimiterBreak)
+            out_ += kCrLf;
+    }
+    return true;
+}
+
+std::string SevenBitWriter::encodedLeaf(std::string_view body, bool text)
+{
+    // Quoted-printable would hide the lines of UU blocks inside a text.
+    const std::vector<std::string> bodyLines = splitLines(body);
+    const bool uu = std::any_of(bodyLines.begin(), bodyLines.end(),
+                                [](const std::string& line) { return isUUBeginLine(line); });
+    std::vector<std::string> encoded;
+    const auto take = [&encoded](std::string_view line) { encoded.emplace_back(line); };
+    if (text && !uu) {
+        quotedPrintableEncodeExactLines(body, take);
+    } else {
+        base64EncodeLines(body, take);
+    }
+    // Every line ends with its break: the encoding says where the contents
+    // end, a soft break included.
+    for (const std::string& line : encoded) {
+        out_ += line;
+        out_ += kCrLf;
+    }
+    return text && !uu ? "quoted-printable" : "base64";
+}
+
+}  // namespace
+
+}  // namespace mail
+
+std::string mail::sevenBitMail(std::string_view text)
+{
+    if (isAscii(text))
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    SevenBitWriter(out).entity(text, "text/plain", true);
+    return out;
+}

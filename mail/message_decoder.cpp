@@ -566,8 +566,10 @@ std::optional<std::string_view> TmsCustomDecoder::readPart(mail::MimePart& part,
     if (typeValue.empty())
         typeValue = parent.type == "multipart/digest" ? "message/rfc822" : "text/plain";
     part.type = mail::lowerCase(mail::ContentTypeToken(typeValue));
+    // Deeper than any mail program nests, a multipart is kept whole as one
+    // part, delimiters and all: each level costs the reader stack.
     if (!endedInHeaders && mail::startsWithNoCase(part.type, "multipart/") &&
-        !mail::GetHeaderParam("boundary", typeValue).empty())
+        !mail::GetHeaderParam("boundary", typeValue).empty() && delimiters_.size() < mail::kDeepestNesting)
         return readNestedMultipart(part, typeValue);
     const auto encoding = mail::transferEncodingOf(partHeaders_.GetFieldValue("Content-Transfer-Encoding"));
     const bool first = !leafRead_;

@@ -8,6 +8,7 @@
 #include "mail/headers.h"
 #include "mail/message_decoder.h"
 #include "mail/mime_fields.h"
+#include "mail/mime_structure.h"
 #include "mail/quoted_printable.h"
 #include "mail/seven_bit_fields.h"
 #include "mail/text_case.h"
@@ -109,7 +110,7 @@ HeaderBlock readHeaderBlock(std::string_view text)
 
 class SevenBitWriter {
 public:
-    explicit SevenBitWriter(std::string& out) : out_(out) {}
+    SevenBitWriter(std::string& out, std::size_t depth) : out_(out), depth_(depth) {}
 
     // One message or part: its header block, then its body as its type
     // asks. `isMessage`: a whole message, not a part of one.
@@ -128,6 +129,9 @@ private:
     std::string encodedLeaf(std::string_view body, bool text);
 
     std::string& out_;
+    // How deep the entity written is nested; deeper than kDeepestNesting its
+    // body goes as one leaf.
+    std::size_t depth_;
 };
 
 void SevenBitWriter::entity(std::string_view text, std::string_view defaultType, bool isMessage)
@@ -139,7 +143,7 @@ void SevenBitWriter::entity(std::string_view text, std::string_view defaultType,
     // The body first: what it becomes settles its coding field.
     std::string written;
     const std::string newCoding =
-        SevenBitWriter(written).body(text.substr(block.bodyStart), TmsHeaders(std::move(headerLines)), defaultType);
+        SevenBitWriter(written, depth_ + 1).body(text.substr(block.bodyStart), TmsHeaders(std::move(headerLines)), defaultType);
     fields(block, newCoding, isMessage);
     if (block.blankLine)
         out_ += kCrLf;
@@ -157,6 +161,8 @@ std::string SevenBitWriter::body(std::string_view body, const TmsHeaders& header
         out_ += body;
         return {};
     }
+    if (depth_ > kDeepestNesting)
+        return encodedLeaf(body, false);
     if (startsWithNoCase(type, "multipart/")) {
         const std::string boundary = GetHeaderParam("boundary", typeValue);
         if (!boundary.empty() &&
@@ -282,6 +288,6 @@ std::string mail::sevenBitMail(std::string_view text)
         return std::string(text);
     std::string out;
     out.reserve(text.size() + text.size() / 4);
-    SevenBitWriter(out).entity(text, "text/plain", true);
+    SevenBitWriter(out, 0).entity(text, "text/plain", true);
     return out;
 }

@@ -1,5 +1,6 @@
 // Mail made 7-bit for sending: a signed part keeps every byte its signature
-// covers, 8-bit bytes anywhere else are encoded, and 7-bit mail stays as it is.
+// covers, 8-bit bytes anywhere else are encoded, however deep, and 7-bit mail
+// stays as it is.
 #include "mail/seven_bit_mail.h"
 
 #include "mail/charset_conversion.h"
@@ -27,6 +28,13 @@ TEST(SevenBitMail, ASignedPartGoesAsItCameAndEverythingElseIsSevenBit)
 
     const std::string ascii = "Subject: Hi\r\n\r\nHello\r\n";
     EXPECT_EQ(mail::sevenBitMail(ascii), ascii);
+
+    std::string deep = "Content-Type: message/rfc822\r\n\r\n";
+    for (int i = 0; i < 10000; ++i)
+        deep += "Content-Type: multipart/mixed; boundary=\"b" + std::to_string(i) + "\"\r\n\r\n--b" +
+                std::to_string(i) + "\r\n";
+    deep += "\r\nK\xF6ln\r\n";
+    EXPECT_TRUE(mail::isAscii(mail::sevenBitMail(deep)));
 }
 
 }  // namespace

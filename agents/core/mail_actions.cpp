@@ -19,8 +19,8 @@ namespace {
 
 const std::string kDashes(50, '-');
 
-// A name or address from a table or an agent file, as mail may carry it: a
-// line break in it would begin a header of its own.
+// A name or address from a table, an agent file or a merge, as mail may carry
+// it: a line break in it would begin a header of its own.
 std::string oneLine(const std::string& text) { return mail::withoutControlCharacters(text); }
 
 // Forward and redirect go to the one given address only.
@@ -161,7 +161,7 @@ void AgentPass::mergeReply(TmsMessage& out)
                        [this](const std::string& text) { log(text); });
     if (!toOverride_.empty()) {
         out.Recipients().Clear();
-        out.Recipients().AddAddress(toOverride_, "");
+        out.Recipients().AddAddress(oneLine(toOverride_), "");
     }
 }
 

@@ -227,11 +227,14 @@ std::string typeNameParameter(std::string_view raw)
     return "name=\"" + (plainFileName(name) ? name : encodedWords(name)) + "\"";
 }
 
-std::string dispositionNameParameter(std::string_view raw)
+std::string dispositionNameParameter(std::string_view raw) { return extendedParameter("filename", raw); }
+
+std::string extendedParameter(std::string_view attribute, std::string_view raw)
 {
     const std::string name = repairUtf8(raw);
+    const std::string key(attribute);
     if (plainFileName(name))
-        return "filename=\"" + name + "\"";
+        return key + "=\"" + name + "\"";
     std::vector<std::string> sections(1);
     for (std::size_t i = 0; i < name.size();) {
         const std::size_t length = characterLength(name, i);
@@ -253,12 +256,12 @@ std::string dispositionNameParameter(std::string_view raw)
         i += length;
     }
     if (sections.size() == 1)
-        return "filename*=utf-8''" + sections.front();
+        return key + "*=utf-8''" + sections.front();
     std::string out;
     for (std::size_t i = 0; i < sections.size(); ++i) {
         if (i > 0)
             out += "; ";
-        out += "filename*" + std::to_string(i) + "*=" + (i == 0 ? "utf-8''" : "") + sections[i];
+        out += key + "*" + std::to_string(i) + "*=" + (i == 0 ? "utf-8''" : "") + sections[i];
     }
     return out;
 }

@@ -44,5 +44,7 @@ bool isUnstructuredField(std::string_view name);
 // no piece is long; the pieces are separated by "; ", where lines may fold.
 std::string typeNameParameter(std::string_view name);
 std::string dispositionNameParameter(std::string_view name);
+// Any parameter so: quoted when plain ASCII, else in the RFC 2231 form.
+std::string extendedParameter(std::string_view attribute, std::string_view value);
 
 }  // namespace mail

@@ -23,6 +23,16 @@ std::string blankControlBreaks(std::string text)
     return text;
 }
 
+std::string withoutControlCharacters(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text)
+        if (c == '\t' || (static_cast<unsigned char>(c) >= 32 && c != 127))
+            out += c;
+    return out;
+}
+
 std::vector<std::string> splitLines(std::string_view text)
 {
     std::vector<std::string> lines;

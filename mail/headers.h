@@ -53,6 +53,10 @@ bool headerLineMatches(std::string_view line, std::string_view name);
 
 // Decoded header text made safe to store: CR, LF and NUL become blanks.
 std::string blankControlBreaks(std::string text);
+// One-line text (a name, an address, a field) as a header line may carry
+// it: without CR, LF, NUL and the other control characters but the tab,
+// none of which may split or end the line.
+std::string withoutControlCharacters(std::string_view text);
 
 // Splits text into lines at CR LF, LF or CR; a final line without a break
 // counts, a final break does not start a further line.

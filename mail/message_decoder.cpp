@@ -203,15 +203,13 @@ void TmsCustomDecoder::readHeaderBlock(TmsHeaders& headers)
 {
     // A line that is neither a field nor its continuation is the first line
     // of the text, its blank line missing, as other readers take it. A
-    // mailbox's "From " line leading the block is the envelope, no field:
-    // kept, it would stand amid the fields of the message written again.
+    // mailbox's "From " line is the envelope, no field, wherever a delivery
+    // program put it: kept, it would stand amid the fields of the message
+    // written again.
     headers.Clear();
     std::string_view line;
-    bool first = true;
     while (readLine(line) && !line.empty()) {
-        const bool envelope = first && line.starts_with("From ");
-        first = false;
-        if (envelope)
+        if (line.starts_with("From "))
             continue;
         if (!isHeaderLine(line)) {
             lines_.Seek(lineStart_);
@@ -568,8 +566,10 @@ std::optional<std::string_view> TmsCustomDecoder::readPart(mail::MimePart& part,
     if (typeValue.empty())
         typeValue = parent.type == "multipart/digest" ? "message/rfc822" : "text/plain";
     part.type = mail::lowerCase(mail::ContentTypeToken(typeValue));
+    // Deeper than any mail program nests, a multipart is kept whole as one
+    // part, delimiters and all: each level costs the reader stack.
     if (!endedInHeaders && mail::startsWithNoCase(part.type, "multipart/") &&
-        !mail::GetHeaderParam("boundary", typeValue).empty())
+        !mail::GetHeaderParam("boundary", typeValue).empty() && delimiters_.size() < mail::kDeepestNesting)
         return readNestedMultipart(part, typeValue);
     const auto encoding = mail::transferEncodingOf(partHeaders_.GetFieldValue("Content-Transfer-Encoding"));
     const bool first = !leafRead_;

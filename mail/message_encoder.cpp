@@ -272,8 +272,17 @@ void TmsCustomEncoder::writeFields(const std::vector<std::string>& lines, std::i
         writeTransferEncoding(*codingOf);
 }
 
-void TmsCustomEncoder::writeOtherField(std::span<const std::string> field)
+void TmsCustomEncoder::writeOtherField(std::span<const std::string> lines)
 {
+    // A line break put into a line (by a merge, by a program) would begin a
+    // header of its own.
+    std::vector<std::string> cleaned;
+    for (const std::string& line : lines)
+        if (std::string clean = mail::withoutControlCharacters(line); !clean.empty())
+            cleaned.push_back(std::move(clean));
+    if (cleaned.empty())
+        return;
+    const std::span<const std::string> field(cleaned);
     const bool ascii =
         std::all_of(field.begin(), field.end(), [](const std::string& line) { return mail::isAscii(line); });
     const bool fits = std::all_of(field.begin(), field.end(),
@@ -303,7 +312,7 @@ void TmsCustomEncoder::writeOtherField(std::span<const std::string> field)
 
 void TmsCustomEncoder::writeSubjectAndMimeVersion()
 {
-    const std::string& subject = message_.Subject();
+    const std::string subject = mail::withoutControlCharacters(message_.Subject());
     if (!subject.empty())
         writeEncodedHeader("Subject:  ", subject, mail::encodeHeaderText(subject, longestWordAfter("Subject")));
     if (message_.Encoding() == meMIME)
@@ -503,23 +512,29 @@ void TmsMessageEncoder::writeAddressList(std::string_view field, const TmsAddres
     if (label.size() < 10)
         label.resize(10, ' ');
     for (int i = 0; i < list.Count(); ++i) {
-        const TmsMailAddress& address = list.Items(i);
         const std::string lead = i == 0 ? label : std::string(10, ' ');
         const std::string comma = i + 1 < list.Count() ? "," : "";
-        writeEncodedHeader(lead, mail::quoteDisplayName(address.Name()) + " <" + address.Address() + ">" + comma,
-                           mail::encodeDisplayName(address.Name()) + " <" + address.Address() + ">" + comma);
+        writeAddress(lead, list.Items(i), comma);
     }
+}
+
+void TmsMessageEncoder::writeAddress(std::string_view label, const TmsMailAddress& address, std::string_view comma)
+{
+    // A name or address from a table or a file may hold a line break; written,
+    // it would begin a header of its own.
+    const std::string name = mail::withoutControlCharacters(address.Name());
+    const std::string bracketed = " <" + mail::withoutControlCharacters(address.Address()) + ">" + std::string(comma);
+    writeEncodedHeader(label, mail::quoteDisplayName(name) + bracketed, mail::encodeDisplayName(name) + bracketed);
 }
 
 void TmsMessageEncoder::writeHeaders()
 {
     const TmsMailAddress& sender = mail_.Sender();
-    writeEncodedHeader("From:     ", mail::quoteDisplayName(sender.Name()) + " <" + sender.Address() + ">",
-                       mail::encodeDisplayName(sender.Name()) + " <" + sender.Address() + ">");
+    writeAddress("From:     ", sender, "");
     writeAddressList("To", mail_.Recipients());
     writeAddressList("CC", mail_.CC());
     if (mail_.ReturnReceipt())
-        writeLine("Return-Receipt-To: <" + sender.Address() + ">");
+        writeLine("Return-Receipt-To: <" + mail::withoutControlCharacters(sender.Address()) + ">");
     if (mail_.Priority() == ptLow)
         writeLine("X-Priority: 5");
     else if (mail_.Priority() == ptHigh)
@@ -536,10 +551,11 @@ TmsArticleEncoder::TmsArticleEncoder(TmsArticle& article) : TmsCustomEncoder(art
 void TmsArticleEncoder::writeHeaders()
 {
     const TmsMailAddress& sender = article_.Sender();
-    const std::string& name = sender.Name();
-    writeEncodedHeader("From:     ", name + " <" + sender.Address() + ">",
-                       (mail::isAscii(name) ? name : mail::encodedWords(name)) + " <" + sender.Address() + ">");
-    writeHeaderLine("Newsgroups: " + article_.NewsGroups(), mail::kLongestHeaderLine);
+    const std::string name = mail::withoutControlCharacters(sender.Name());
+    const std::string address = mail::withoutControlCharacters(sender.Address());
+    writeEncodedHeader("From:     ", name + " <" + address + ">",
+                       (mail::isAscii(name) ? name : mail::encodedWords(name)) + " <" + address + ">");
+    writeHeaderLine("Newsgroups: " + mail::withoutControlCharacters(article_.NewsGroups()), mail::kLongestHeaderLine);
     // Newsgroups is written from the property, so its old copy goes too.
     writeOtherHeaders({"From", "To", "CC", "BCC", "Return-Receipt-To", "X-Priority", "Subject", "Mime-Version",
                        "Content-Type", "X-Encoding", "Content-Transfer-Encoding", "Content-Disposition",

@@ -92,6 +92,7 @@ protected:
 
 private:
     void writeAddressList(std::string_view field, const TmsAddressList& list);
+    void writeAddress(std::string_view label, const TmsMailAddress& address, std::string_view comma);
     TmsMessage& mail_;
 };
 

@@ -15,6 +15,10 @@ class TmsAttList;
 
 namespace mail {
 
+// How deep parts nest at most where they are taken apart: deeper ones are
+// kept whole, so a hostile message cannot exhaust the stack.
+inline constexpr std::size_t kDeepestNesting = 100;
+
 struct MimePart {
     enum class Kind { Multipart, Body, Attachment };
 

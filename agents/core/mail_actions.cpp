@@ -19,11 +19,15 @@ namespace {
 
 const std::string kDashes(50, '-');
 
+// A name or address from a table, an agent file or a merge, as mail may carry
+// it: a line break in it would begin a header of its own.
+std::string oneLine(const std::string& text) { return mail::withoutControlCharacters(text); }
+
 // Forward and redirect go to the one given address only.
 void sendOnlyTo(TmsMessage& message, const std::string& address)
 {
     message.Recipients().Clear();
-    message.Recipients().AddAddress(address, "");
+    message.Recipients().AddAddress(oneLine(address), "");
     message.CC().Clear();
     message.BCC().Clear();
 }
@@ -146,8 +150,8 @@ void AgentPass::replyNotSent(const std::string& logLine, const std::string& row)
 void AgentPass::mergeReply(TmsMessage& out)
 {
     const TmsMessage& incoming = replySource();
-    out.Sender().SetName(account_.node);
-    out.Sender().SetAddress(account_.address);
+    out.Sender().SetName(oneLine(account_.node));
+    out.Sender().SetAddress(oneLine(account_.address));
     out.Recipients().Clear();
     out.Recipients().AddAddress(incoming.Sender().Address(), incoming.Sender().Name());
     markAsNewAutomaticReply(out.Headers(), account_.address);
@@ -157,7 +161,7 @@ void AgentPass::mergeReply(TmsMessage& out)
                        [this](const std::string& text) { log(text); });
     if (!toOverride_.empty()) {
         out.Recipients().Clear();
-        out.Recipients().AddAddress(toOverride_, "");
+        out.Recipients().AddAddress(oneLine(toOverride_), "");
     }
 }
 
@@ -191,8 +195,8 @@ void AgentPass::forwardTo(TmsMessage& message, const std::string& address, const
     markAsNewMessage(message.Headers(), account_.address);
     const std::string name = message.Sender().Name();
     const std::string from = message.Sender().Address();
-    message.Sender().SetName(account_.node);
-    message.Sender().SetAddress(account_.address);
+    message.Sender().SetName(oneLine(account_.node));
+    message.Sender().SetAddress(oneLine(account_.address));
     insertBodyLine(message, kDashes);
     insertBodyLine(message, "Forwarded Message:  Originally from: " + name + " " + from);
     log("Agent Forwarding " + message.Subject());
@@ -210,12 +214,25 @@ void AgentPass::redirectTo(TmsMessage& message, const std::string& address, cons
     insertBodyLine(message, "Redirected Message:  Originally To: " + account_.address + " " + account_.node);
     log("Agent redirecting " + message.Subject());
     // The mail is passed on as it came, From, Date and Message-ID included;
-    // the envelope names the account that passes it on.
-    struct EnvelopeSender {
+    // the envelope names the account that passes it on. A sender without an
+    // address ("<>", a name alone) would make a From no server takes: the
+    // account's address stands in, under the sender's name, for this send.
+    struct Restore {
         TmsSMTP& smtp;
-        ~EnvelopeSender() { smtp.SetEnvelopeSender({}); }
-    } envelope{agentSMTP_};
-    agentSMTP_.SetEnvelopeSender(account_.address);
+        TmsMailAddress& sender;
+        TmsMailAddress was;
+        ~Restore()
+        {
+            smtp.SetEnvelopeSender({});
+            sender.Assign(was);
+        }
+    } restore{agentSMTP_, message.Sender(), message.Sender()};
+    if (!IsMailAddress(message.Sender().Address())) {
+        if (message.Sender().Name().empty())
+            message.Sender().SetName(message.Sender().Address());
+        message.Sender().SetAddress(oneLine(account_.address));
+    }
+    agentSMTP_.SetEnvelopeSender(oneLine(account_.address));
     send(message, "Message Redirected to: " + address, "Message Redirected to: " + address);
 }
 

@@ -1,10 +1,12 @@
 #include "mail/net/smtp_client.h"
 
 #include "mail/mail_error.h"
+#include "mail/charset_conversion.h"
 #include "mail/message.h"
 #include "mail/net/dot_codec.h"
 #include "mail/net/net_errors.h"
 #include "mail/net/transport_texts.h"
+#include "mail/seven_bit_mail.h"
 #include "mail/temp_file_stream.h"
 #include "platform/event_pump.h"
 
@@ -202,6 +204,35 @@ void TmsSMTP::PrepareData()
         OnPrepare(*this);
     message_->SaveToStream(*data_);
     data_->flush();
+    makeSevenBit();
+}
+
+void TmsSMTP::makeSevenBit()
+{
+    // The server was greeted with HELO: it may take neither 8-bit data nor
+    // 8-bit header lines. The text the writer gave (what a file of the
+    // message holds) goes out with such bytes encoded.
+    data_->seekg(0);
+    char block[64 * 1024];
+    bool eightBit = false;
+    while (!eightBit && data_->read(block, sizeof block).gcount() > 0)
+        eightBit = !mail::isAscii(std::string_view(block, static_cast<std::size_t>(data_->gcount())));
+    data_->clear();
+    data_->seekg(0);
+    if (!eightBit)
+        return;
+    const std::string text = mail::sevenBitMail(mail::readWholeStream(*data_));
+    std::unique_ptr<std::iostream> sevenBit;
+    if (dynamic_cast<TTempFileStream*>(data_.get()) != nullptr)
+        sevenBit = std::make_unique<TTempFileStream>(TempFileName::Dropped);
+    else
+        sevenBit = std::make_unique<std::stringstream>(std::ios::in | std::ios::out | std::ios::binary);
+    sevenBit->write(text.data(), static_cast<std::streamsize>(text.size()));
+    sevenBit->flush();
+    if (!*sevenBit)
+        throw mail::EInOutError("Error writing the message");
+    sevenBit->seekg(0);
+    data_ = std::move(sevenBit);
 }
 
 void TmsSMTP::SendEnvelope()

@@ -62,6 +62,8 @@ private:
     // In SendMail, QUIT goes out as soon as the data is taken, before
     // OnMailSent; Logout then only reads its answer.
     void sendQuitAhead();
+    // The written message with its 8-bit bytes encoded, in place of data_.
+    void makeSevenBit();
 
     TmsMessage* message_ = nullptr;
     std::string envelopeSender_;

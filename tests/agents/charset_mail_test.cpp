@@ -2,8 +2,9 @@
 // every automatic reply and forward, read by Python's email (default
 // policy), names each sender exactly as the sender wrote it, has only ASCII
 // header lines and a body its declared charset decodes; the received rows
-// hold the same text, the filed copies the mail as it came; and a forward of a message with a 12,000-character
-// header line is taken by a server that refuses lines over 998 characters.
+// hold the same text, the filed copies the mail as it came; a forward of a message with a 12,000-character
+// header line is taken by a server that refuses lines over 998 characters;
+// and a line break in an account's name becomes no header of its own.
 #include "fixtures/agent_fixture.h"
 #include "fixtures/real_programs_run.h"
 
@@ -166,7 +167,7 @@ TEST_F(CharsetMail, RepliesAndForwardsNameEverySenderAsTheSenderWroteIt)
 
 TEST_F(CharsetMail, AForwardWithA12000CharacterHeaderLineIsTakenByAStrictServer)
 {
-    test_support::SmtpServer smtp({}, test_support::SmtpServer::Lines::AtMost998);
+    test_support::SmtpServer smtp({}, test_support::SmtpServer::Rules::Strict);
     home.addAccount({"acct", "Desk", "desk@example.org", "", smtp.address()});
     home.writeAgent("Forwarder", {Always()}, {{"FORWARD TO", "boss@example.org", ""}});
     home.attachAgent("acct", "Forwarder");
@@ -189,6 +190,31 @@ TEST_F(CharsetMail, AForwardWithA12000CharacterHeaderLineIsTakenByAStrictServer)
     EXPECT_EQ(home.rows(store::kActionsTable, {"ACTION"}),
               (std::vector<std::vector<std::string>>{{"Message Forwarded to: boss@example.org"}}));
     EXPECT_FALSE(has(home.log("agentproc.log"), "Could not send"));
+}
+
+// A table written by another program may hold a line break in a one-line
+// text; the reply and the forward carry the text without it, and no header
+// the user did not set.
+TEST_F(CharsetMail, ALineBreakInTheAccountsNameBecomesNoHeader)
+{
+    test_support::SmtpServer smtp;
+    home.addAccount({"acct", "Alice Work\r\nX-Injected: yes", "alice@example.com", "", smtp.address()});
+    const std::string tpl = home.folder() + "/reply.eml";
+    test_support::writeFile(tpl, "From: x@y\r\nSubject: Thanks\r\n\r\n"
+                                 "We have your message.\r\n");
+    home.writeAgent("Agent", {Always()}, {{"AUTO-REPLY", tpl, ""}, {"FORWARD TO", "boss@example.org", ""}});
+    home.attachAgent("acct", "Agent");
+    home.addPending("acct", "m.eml", MailText("<m@example.org>", "Question"));
+
+    ASSERT_TRUE(home.run(posta).exited);
+    ASSERT_TRUE(smtp.waitForMessages(2)) << home.log("agentproc.log");
+    for (const auto& sent : smtp.messages()) {
+        const auto reading = pythonReading(sent);
+        for (const auto& field : reading.fields)
+            EXPECT_NE(field.first, "x-injected") << sent.data;
+        EXPECT_EQ(reading.from, (std::vector<Address>{{"Alice WorkX-Injected: yes", "alice@example.com"}}))
+            << reading.output;
+    }
 }
 
 }  // namespace

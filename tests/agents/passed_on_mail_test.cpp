@@ -99,6 +99,42 @@ TEST_F(PassedOnMail, MailWithoutASenderAddressIsRedirected)
     }
     EXPECT_EQ(historyTexts(), (std::vector<std::string>{"Message Redirected to: boss@example.org",
                                                         "Message Redirected to: boss@example.org"}));
+    // Its From names the account's address, never "<>" or a name as one;
+    // a name stays the name.
+    using Address = test_support::PythonMailReading::Address;
+    EXPECT_EQ(read(smtp->messages()[0]).from, (std::vector<Address>{{"", "desk@example.org"}}));
+    EXPECT_EQ(read(smtp->messages()[1]).from,
+              (std::vector<Address>{{"\xD0\xA0\xD0\xB5\xD0\xBA\xD1\x80\xD0\xB5\xD0\xB0\xD1\x82\xD0\xB8\xD0\xB2\xD0\xBD\xD0\xBE\xD0\xB5 "
+                                     "\xD0\xB0\xD0\xB3\xD0\xB5\xD0\xBD\xD1\x82\xD1\x81\xD1\x82\xD0\xB2\xD0\xBE",
+                                     "desk@example.org"}}));
+}
+
+// A mailbox's envelope line that a delivery program put after the first
+// field is no field, and the fields after it are the message's own.
+TEST_F(PassedOnMail, AnEnvelopeLineAmongTheFieldsIsSkipped)
+{
+    writeAgent("Agent", {{"Subject", "contains", "Minutes"}}, {{"FORWARD TO", "boss@example.org", ""}});
+    attachAgent("acc1", "Agent");
+    addPending("acc1", "m.eml",
+               "Return-Path: <ann@example.org>\r\nFrom ann@example.org  Fri Nov 26 21:40:36 2004\r\n"
+               "From: Ann Lee <ann@example.org>\r\nTo: desk@example.org\r\nSubject: Minutes\r\n"
+               "Message-ID: <env@example.org>\r\nMIME-Version: 1.0\r\n"
+               "Content-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n--b1\r\n"
+               "Content-Type: text/plain\r\n\r\nSee the minutes.\r\n--b1\r\n"
+               "Content-Type: application/pdf; name=\"minutes.pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+               "JVBERi0xLjQK\r\n--b1--\r\n");
+    pass->AgentsMain();
+
+    ASSERT_TRUE(smtp->waitForMessages(1));
+    const auto forward = read(smtp->messages()[0]);
+    EXPECT_EQ(forward.subject, "Minutes");
+    ASSERT_TRUE(forward.text);
+    EXPECT_EQ(forward.text->substr(0, forward.text->find('\n')),
+              "Forwarded Message:  Originally from: Ann Lee ann@example.org");
+    EXPECT_NE(forward.text->find("See the minutes."), std::string::npos) << forward.output;
+    ASSERT_EQ(forward.parts.size(), 1u) << forward.output;
+    EXPECT_EQ(forward.parts[0].name, "minutes.pdf");
+    EXPECT_EQ(forward.parts[0].size, 9u);
 }
 
 }  // namespace

@@ -133,19 +133,23 @@ TEST_F(RealMailRun, MessagesLeftOnTheServerAreFetchedAndFiledOnce)
     EXPECT_EQ(log.find("Error-"), std::string::npos);
 }
 
-// Forwards and redirects of that mail through an SMTP server: each holds
+// Forwards and redirects of that mail, and of mail with undeclared 8-bit
+// text and header lines, through an SMTP server as strict as real ones:
+// each is 7-bit, as what a client greeted with HELO sends must be, and holds
 // every leaf part of the message it passes on, as Python's email package
 // reads both. It asks of the mail model's writer and of the forward and
 // redirect actions what the fetch alone cannot give.
 class RealMailForwardsRun : public RealProgramsRun {};
 
-TEST_F(RealMailForwardsRun, EachForwardAndRedirectHoldsEveryLeafPartOfItsMessage)
+TEST_F(RealMailForwardsRun, EachForwardAndRedirectIsSevenBitAndHoldsEveryLeafPartOfItsMessage)
 {
     if (const std::string missing = missingForRun(true); !missing.empty())
         GTEST_SKIP() << missing;
     test_support::DovecotServer server;
-    test_support::SmtpServer smtp;
-    const std::vector<test_support::CorpusMessage> corpus = test_support::realWorldMessages();
+    test_support::SmtpServer smtp({}, test_support::SmtpServer::Rules::Strict);
+    std::vector<test_support::CorpusMessage> corpus = test_support::realWorldMessages();
+    for (const test_support::CorpusMessage& message : test_support::eightBitMessages())
+        corpus.push_back(message);
     for (const test_support::CorpusMessage& message : corpus)
         server.addMessage(test_support::readFile(message.path));
     home.addAccount({"acct", "Real mail", "desk@example.org", server.address(), smtp.address()});
@@ -168,6 +172,7 @@ TEST_F(RealMailForwardsRun, EachForwardAndRedirectHoldsEveryLeafPartOfItsMessage
         originals.push_back(home.receivedFolder("acct") + name);
     EXPECT_EQ(originals.size(), corpus.size());
     EXPECT_EQ(sent.size(), 2 * corpus.size());
+    EXPECT_EQ(home.log("agentproc.log").find("Could not send"), std::string::npos);
     EXPECT_EQ(test_support::originalsShortOfCopies(2, originals, sent), "");
 }
 

@@ -452,6 +452,23 @@ TEST(MailReaderStream, ReadsTheWholeStreamFromItsStart)
     EXPECT_EQ(message.Body(), (std::vector<std::string>{"body"}));
 }
 
+// Parts nested far deeper than mail programs nest them: the deepest stay
+// whole, as one part that holds them, and nothing is lost.
+TEST(MailReaderRoundTrip, PartsNestedTenThousandDeepLoadAndSaveWhole)
+{
+    std::string text = mimeHead("multipart/mixed; boundary=\"b0\"");
+    const int depth = 10000;
+    for (int i = 0; i < depth; ++i)
+        text += "--b" + std::to_string(i) + "\r\nContent-Type: multipart/mixed; boundary=\"b" + std::to_string(i + 1) +
+                "\"\r\n\r\n";
+    text += "--b" + std::to_string(depth) + "\r\nContent-Type: text/plain\r\n\r\nDeepest.\r\n";
+    TmsMessage message;
+    message.LoadFromString(text);
+    const std::string saved = message.SaveToString();
+    EXPECT_NE(saved.find("Deepest."), std::string::npos);
+    EXPECT_NE(saved.find("boundary=\"b" + std::to_string(depth) + "\""), std::string::npos);
+}
+
 TEST(MailFiles, SaveAndLoadThroughAFile)
 {
     const test_support::TempDir dir("mail_files_");

@@ -39,6 +39,11 @@ std::vector<CorpusMessage> realWorldBounces() { return collect(kBounces, "bounce
 
 std::vector<CorpusMessage> programMessages() { return collect(kPrograms, "programs", "", ".eml"); }
 
+std::vector<CorpusMessage> eightBitMessages()
+{
+    return collect(std::string(TARSEL_SOURCE_DIR_SUPPORT) + "/tests/data/mail/eight_bit", "eight-bit", "", ".eml");
+}
+
 std::vector<CorpusMessage> realWorldMessages()
 {
     std::vector<CorpusMessage> all = collect(kPythonMessages, "python-email", "msg_");

@@ -25,5 +25,9 @@ std::vector<CorpusMessage> realWorldMessages();
 std::vector<CorpusMessage> programMessages();
 // Only the bounces (delivery status notifications and their relatives).
 std::vector<CorpusMessage> realWorldBounces();
+// Mail with raw 8-bit bytes where senders leave them undeclared: in an
+// embedded message's text and header lines, in a sender's name
+// ("eight-bit/<file name>", from tests/data/mail/eight_bit/).
+std::vector<CorpusMessage> eightBitMessages();
 
 }  // namespace test_support

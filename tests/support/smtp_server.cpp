@@ -30,9 +30,9 @@ bool SmtpServer::available()
            fs::exists(scriptPath());
 }
 
-SmtpServer::SmtpServer(std::vector<std::string> refusedRecipients, Lines lines)
+SmtpServer::SmtpServer(std::vector<std::string> refusedRecipients, Rules rules)
 {
-    const char* script = lines == Lines::AtMost998 ? "strict_smtp_sink.py" : "smtp_sink.py";
+    const char* script = rules == Rules::Strict ? "strict_smtp_sink.py" : "smtp_sink.py";
     std::vector<std::string> argv = {kPython, scriptPath(script), folder_.path()};
     argv.insert(argv.end(), refusedRecipients.begin(), refusedRecipients.end());
     process_ = std::make_unique<ChildProcess>(argv, folder_.file("server.log"));

@@ -23,12 +23,13 @@ public:
         std::string data;                     // the message as received (CR LF, dots undone)
     };
 
-    enum class Lines { Any, AtMost998 };
+    enum class Rules { Any, Strict };
 
     // refusedRecipients: addresses the server answers RCPT TO with 550.
-    // Lines::AtMost998: a message with a longer line is refused with 500,
-    // as strict servers do.
-    explicit SmtpServer(std::vector<std::string> refusedRecipients = {}, Lines lines = Lines::Any);
+    // Rules::Strict, as strict servers do: a message with a line longer than
+    // 998 characters is refused with 500, one with a byte of 0x80 or more
+    // (what a client that greets with HELO may not send) with 550 5.6.0.
+    explicit SmtpServer(std::vector<std::string> refusedRecipients = {}, Rules rules = Rules::Any);
     ~SmtpServer();
 
     // Whether the server can run here (python3 with aiosmtpd).

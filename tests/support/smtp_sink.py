@@ -36,12 +36,17 @@ class Handler:
         return '250 OK'
 
 
-async def main():
+async def main(handler):
     loop = asyncio.get_running_loop()
     server = await loop.create_server(
-        lambda: SMTP(Handler(), decode_data=False, enable_SMTPUTF8=False), '127.0.0.1', 0)
+        lambda: SMTP(handler(), decode_data=False, enable_SMTPUTF8=False), '127.0.0.1', 0)
     print(server.sockets[0].getsockname()[1], flush=True)
     await server.serve_forever()
 
 
-asyncio.run(main())
+def serve(handler):
+    asyncio.run(main(handler))
+
+
+if __name__ == "__main__":
+    serve(Handler)

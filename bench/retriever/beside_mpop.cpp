@@ -23,6 +23,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -246,7 +247,10 @@ private:
 };
 
 struct PostpInstall {
-    PostpInstall(std::uint16_t port, bool keep) : home(TARSEL_MKDATA, TARSEL_POSTP)
+    // TARSEL_BENCH_POSTP names another program to run instead (a wrapper
+    // that profiles postp).
+    PostpInstall(std::uint16_t port, bool keep)
+        : home(TARSEL_MKDATA, std::getenv("TARSEL_BENCH_POSTP") ? std::getenv("TARSEL_BENCH_POSTP") : TARSEL_POSTP)
     {
         home.addAccount({.id = "bench", .name = "Bench", .popAddress = "127.0.0.1:" + std::to_string(port)});
         home.addRule({"bench", "Control Restriction", "A", "", "", "Y", keep ? "N" : "Y"});
@@ -347,17 +351,29 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "dovecot is not installed\n");
         return 1;
     }
-    // "quick": a tenth of the messages, to try the bench itself.
-    const int scale = argc > 1 && std::string(argv[1]) == "quick" ? 10 : 1;
+    // "quick": a tenth of the messages, to try the bench itself; a case's
+    // number (1 to 4): that case alone, to profile it.
+    int scale = 1, only = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "quick")
+            scale = 10;
+        else
+            only = std::atoi(arg.c_str());
+    }
     try {
         test_support::DovecotServer server;
         DelayRelay relay(server.port(), std::chrono::milliseconds(10));
         std::printf("| %-34s | %5s | %7s | %7s | %6s | %s |\n", "case", "msgs", "postp s", "mpop s", "ratio",
                     "ratios mpop/postp");
-        timeCase("loopback, fetch and delete", server, server.port(), 2000 / scale, false);
-        timeCase("loopback, repeat poll, all kept", server, server.port(), 2000 / scale, true);
-        timeCase("20 ms round trips, fetch and delete", server, relay.port(), 200 / scale, false);
-        timeCase("20 ms round trips, repeat poll", server, relay.port(), 200 / scale, true);
+        if (only == 0 || only == 1)
+            timeCase("loopback, fetch and delete", server, server.port(), 2000 / scale, false);
+        if (only == 0 || only == 2)
+            timeCase("loopback, repeat poll, all kept", server, server.port(), 2000 / scale, true);
+        if (only == 0 || only == 3)
+            timeCase("20 ms round trips, fetch and delete", server, relay.port(), 200 / scale, false);
+        if (only == 0 || only == 4)
+            timeCase("20 ms round trips, repeat poll", server, relay.port(), 200 / scale, true);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

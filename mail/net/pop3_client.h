@@ -76,7 +76,7 @@ protected:
     };
     // Runs the steps in order with at most kInFlight commands unanswered.
     void RunAhead(const std::vector<AheadStep>& steps);
-    static constexpr int kInFlight = 100;
+    static constexpr int kInFlight = 256;
 
 private:
     struct Sent {

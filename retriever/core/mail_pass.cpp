@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "mail/headers.h"
 #include "mail/message.h"
@@ -10,6 +11,7 @@
 #include "platform/error.h"
 #include "platform/event_pump.h"
 #include "platform/files.h"
+#include "platform/sibling_temp.h"
 #include "retriever/core/conversion.h"
 #include "retriever/core/kept_copy.h"
 #include "retriever/core/kept_ids.h"
@@ -38,6 +40,8 @@ MailPass::MailPass(PassHost& host, PassTables tables, TmsRemotePOP& pop, TmsMess
 {
     pop_.OnNextInfoUpdated = [this](TagSocket& sender, int num) { msRemotePOP1NextInfoUpdated(sender, num); };
     pop_.OnRetrieving = [this](TagSocket& sender, int num) { msRemotePOP1Retrieving(sender, num); };
+    // A message leaves the server only once its copy here survives a crash.
+    pop_.OnDeleting = [this](TagSocket&, int) { syncPendingFolder(); };
     pop_.OnUserMessageSave = [this](TagSocket& sender, int num, std::stringstream& contents) {
         msRemotePOP1UserMessageSave(sender, num, contents);
     };
@@ -147,9 +151,11 @@ void MailPass::RetrieveMesages(TTable& nodes)
     try {
         pop_.TransferData();
     } catch (...) {
+        syncPendingFolder();
         closeSession();
         throw;
     }
+    syncPendingFolder();
     pop_.Disconnect();
     forgetMessagesGone();
 }
@@ -302,6 +308,12 @@ void MailPass::forgetMessagesGone()
     }
 }
 
+void MailPass::syncPendingFolder()
+{
+    if (std::exchange(pendingUnsynced_, false))
+        platform::SyncFolderOf(pendingFolder() + ".");
+}
+
 std::string MailPass::leftOnServer(int index, const std::string& reason) const
 {
     return "Message " + std::to_string(index + 1) + " left on the server -- " + reason;
@@ -351,12 +363,16 @@ void MailPass::msRemotePOP1UserMessageSave(TagSocket&, int Num, std::stringstrea
     const std::string n = std::to_string(Num + 1);
     switch (place.kind) {
     case Placement::Kind::Kept:
+        // Its copy may be one a killed run moved there and never flushed.
+        pendingUnsynced_ = true;
         remember(Num, place.key + store::kMailExtension);
         if (pop_.RemoteInfo().Items(Num).MarkedForDelete())
             host_.SendtoLog("Message " + n + " already retrieved -- deleting it from the server");
         break;
     case Placement::Kind::Free:
-        if (!WriteNewFileAtomic(pendingFolder() + place.key + store::kMailExtension, raw)) {
+        // The folder is flushed once for all written before the next deletion.
+        pendingUnsynced_ = true;
+        if (!WriteNewFileAtomic(pendingFolder() + place.key + store::kMailExtension, raw, false)) {
             pop_.Unmark(Num);
             host_.SendtoLog(leftOnServer(Num, "another file took its name meanwhile"));
             break;

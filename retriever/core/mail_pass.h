@@ -119,6 +119,9 @@ private:
     // are no longer on the server.
     void forgetMessagesGone();
     std::string leftOnServer(int index, const std::string& reason) const;
+    // Flushes the pending folder's entries when files were moved into it
+    // since the last flush.
+    void syncPendingFolder();
     void closeSession() noexcept;
     void pollAccount(TTable& nodes);
 
@@ -131,6 +134,7 @@ private:
     // The account's kept messages by unique id, for the poll under way.
     std::unique_ptr<KeptIds> keptIds_;
     int scanPasses_ = 0;
+    bool pendingUnsynced_ = false;
 };
 
 }  // namespace retriever

@@ -229,10 +229,13 @@ void TmsCustomPOP::RunAhead(const std::vector<AheadStep>& steps)
     std::size_t next = 0;
     int inFlight = 0;
     for (const AheadStep& step : steps) {
-        while (next < steps.size() && inFlight + steps[next].commands <= std::max(kInFlight, step.commands)) {
-            steps[next].send();
-            inFlight += steps[next++].commands;
-        }
+        // Topped up once half the answers are in: one write for many
+        // commands, not one for each answer read.
+        if (inFlight <= kInFlight / 2)
+            while (next < steps.size() && inFlight + steps[next].commands <= std::max(kInFlight, step.commands)) {
+                steps[next].send();
+                inFlight += steps[next++].commands;
+            }
         step.read();
         inFlight -= step.commands;
     }

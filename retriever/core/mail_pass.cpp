@@ -151,7 +151,6 @@ void MailPass::RetrieveMesages(TTable& nodes)
     try {
         pop_.TransferData();
     } catch (...) {
-        syncPendingFolder();
         closeSession();
         throw;
     }
@@ -322,6 +321,8 @@ std::string MailPass::leftOnServer(int index, const std::string& reason) const
 void MailPass::closeSession() noexcept
 {
     try {
+        // What was saved must outlast a crash before QUIT deletes anything.
+        syncPendingFolder();
         pop_.Disconnect();
     } catch (...) {
         // Disconnect closes the socket also when the farewell fails; the

@@ -19,10 +19,13 @@ protected:
     int_type overflow(int_type c) override { return traits_type::not_eof(c); }
 };
 
-// A batch of the transfer grows from one message, doubling: a line that
-// drops early leaves few messages fetched and not yet deleted, to be
-// fetched again and compared at the next poll.
+// A batch of the transfer starts with one message and then two, so that a
+// line that drops early leaves few messages fetched and not yet deleted
+// (fetched again and compared at the next poll); from there it grows
+// fourfold, so that a large mailbox takes few turns.
 constexpr std::size_t kMaxBatch = 256;
+
+std::size_t nextBatch(std::size_t size) { return std::min(size < 2 ? 2 * size : 4 * size, kMaxBatch); }
 
 // Whether a CAPA listing names PIPELINING (a line of its own; case ignored).
 bool announcesPipelining(const std::string& listing)
@@ -454,7 +457,7 @@ void TmsRemotePOP::TransferAhead()
     // next: neither waits for the other's answers.
     std::vector<AheadStep> deletions;
     std::size_t from = 0;
-    for (std::size_t size = 1; from < marked.size() || !deletions.empty(); size = std::min(2 * size, kMaxBatch)) {
+    for (std::size_t size = 1; from < marked.size() || !deletions.empty(); size = nextBatch(size)) {
         const std::size_t to = std::min(marked.size(), from + size);
         std::vector<int> fetch, remove;
         for (std::size_t at = from; at < to; ++at)

@@ -12,6 +12,8 @@ packages=(
   fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # benchmarks: a small POP3 client that postp is timed beside
+  mpop
   # real peers and independent readers used by the tests
   dovecot-pop3d python3 python3-aiosmtpd python3-dbf python3-dbfread libdbd-xbase-perl
   # the install test checks the menu entries with desktop-file-validate

@@ -5,9 +5,41 @@
 #include "mail/net/pop3_unique_ids.h"
 #include "mail/net/reply_numbers.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <streambuf>
 
 namespace {
+
+// Where the data block of an answer nobody waits for any more goes.
+class DroppedBytes : public std::streambuf {
+protected:
+    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+};
+
+// A batch of the transfer starts with one message and then two, so that a
+// line that drops early leaves few messages fetched and not yet deleted
+// (fetched again and compared at the next poll); from there it grows
+// fourfold, so that a large mailbox takes few turns.
+constexpr std::size_t kMaxBatch = 256;
+
+std::size_t nextBatch(std::size_t size) { return std::min(size < 2 ? 2 * size : 4 * size, kMaxBatch); }
+
+// Whether a CAPA listing names PIPELINING (a line of its own; case ignored).
+bool announcesPipelining(const std::string& listing)
+{
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::string word = line.substr(0, line.find_first_of(" \t\r"));
+        std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::toupper(c); });
+        if (word == "PIPELINING")
+            return true;
+    }
+    return false;
+}
 
 // "-ERR" with nothing after it but blanks.
 bool bareRefusal(std::string_view reply)
@@ -53,6 +85,7 @@ void TmsCustomPOP::Open()
 
 void TmsCustomPOP::Command(const std::string& line)
 {
+    SkipAhead();
     // A failure names the command, but never the password.
     const std::string shown = line.rfind("PASS ", 0) == 0 ? std::string("PASS") : line;
     if (line.empty()) {
@@ -80,6 +113,8 @@ void TmsCustomPOP::Command(const std::string& line)
 void TmsCustomPOP::Login()
 {
     Reset();
+    capabilitiesAsked_ = false;
+    pipelining_ = false;
     ConnectSocket();
     Command("");  // the greeting
     Command("USER " + UserName);
@@ -103,6 +138,111 @@ void TmsCustomPOP::ReadStatus()
 }
 
 void TmsCustomPOP::Logout() { Command("QUIT"); }
+
+void TmsCustomPOP::Close()
+{
+    queued_.clear();
+    queuedCount_ = 0;
+    sent_.clear();
+    blockOwed_ = false;
+    TmsMailBase::Close();
+}
+
+bool TmsCustomPOP::Pipelining()
+{
+    if (capabilitiesAsked_ || MessageCount() < 2)
+        return pipelining_;
+    capabilitiesAsked_ = true;
+    try {
+        Command("CAPA");
+    } catch (const EServerError&) {
+        return pipelining_;  // a server of RFC 1939 alone
+    }
+    std::ostringstream listing;
+    ReceiveData(listing, -1);
+    pipelining_ = announcesPipelining(listing.str());
+    return pipelining_;
+}
+
+void TmsCustomPOP::SendAhead(const std::string& line, bool block)
+{
+    queued_ += line;
+    queued_ += "\r\n";
+    sent_.push_back({line, block});
+    ++queuedCount_;
+}
+
+void TmsCustomPOP::FlushAhead()
+{
+    if (queued_.empty())
+        return;
+    SetStep(Step::Sending, sent_.back().shown);
+    const std::string lines = std::move(queued_);
+    queued_.clear();
+    queuedCount_ = 0;
+    SendLines(lines);
+}
+
+void TmsCustomPOP::ReadAhead()
+{
+    FlushAhead();
+    const Sent command = sent_.front();
+    sent_.pop_front();
+    SetStep(Step::Answer, command.shown);
+    if (!ReadLineRaw(lastReply_))
+        RaiseIfNoLine();
+    if (GetReplyCode(lastReply_) != 1)
+        RaiseRefused();
+    blockOwed_ = command.block;
+    SetStep(Step::Receiving, command.shown);
+}
+
+void TmsCustomPOP::ReceiveAhead(std::ostream& stream, long long expectedSize)
+{
+    ReceiveData(stream, expectedSize);
+    blockOwed_ = false;
+}
+
+void TmsCustomPOP::SkipAhead()
+{
+    // What was never sent stays unsent: it may be a DELE.
+    sent_.resize(sent_.size() - queuedCount_);
+    queued_.clear();
+    queuedCount_ = 0;
+    if (sent_.empty() && !blockOwed_)
+        return;
+    DroppedBytes dropped;
+    std::ostream sink(&dropped);
+    if (blockOwed_)
+        ReceiveAhead(sink, -1);
+    while (!sent_.empty()) {
+        const bool block = sent_.front().block;
+        try {
+            ReadAhead();
+        } catch (const EServerError&) {
+            continue;  // a refusal brings no block
+        }
+        if (block)
+            ReceiveAhead(sink, -1);
+    }
+}
+
+void TmsCustomPOP::RunAhead(const std::vector<AheadStep>& steps)
+{
+    std::size_t next = 0;
+    int inFlight = 0;
+    for (const AheadStep& step : steps) {
+        // Topped up once half the answers are in: one write for many
+        // commands, not one for each answer read.
+        if (inFlight <= kInFlight / 2)
+            while (next < steps.size() && inFlight + steps[next].commands <= std::max(kInFlight, step.commands)) {
+                steps[next].send();
+                inFlight += steps[next++].commands;
+            }
+        step.read();
+        inFlight -= step.commands;
+    }
+}
 
 int TmsCustomPOP::ListSize(int index)
 {
@@ -149,18 +289,59 @@ void TmsRemotePOP::GetInfo(int index, TmsRemoteInfoItem& item)
     item.Headers().CutAtBlankLine();
 }
 
+void TmsRemotePOP::ReadHeaders(TmsRemoteInfoItem& item)
+{
+    std::ostringstream block;
+    ReceiveAhead(block, -1);
+    item.Headers().SetText(block.str());
+    item.Headers().CutAtBlankLine();
+}
+
+void TmsRemotePOP::SendInfoAhead(int index)
+{
+    const std::string number = std::to_string(index + 1);
+    SendAhead("LIST " + number, false);
+    SendAhead("TOP " + number + " 1", true);
+}
+
+void TmsRemotePOP::ReadInfoAhead(TmsRemoteInfoItem& item)
+{
+    ReadAhead();
+    item.Size = mail::net::listedSize(lastReply_);
+    ReadAhead();
+    ReadHeaders(item);
+}
+
+void TmsRemotePOP::UpdateInfoAhead()
+{
+    std::vector<AheadStep> steps;
+    for (int index = 0; index < MessageCount(); ++index)
+        steps.push_back({2, [this, index] { SendInfoAhead(index); }, [this] {
+                             auto item = std::make_unique<TmsRemoteInfoItem>();
+                             ReadInfoAhead(*item);
+                             remoteInfo_.Add(std::move(item));
+                             if (OnNextInfoUpdated)
+                                 OnNextInfoUpdated(*this, remoteInfo_.Count() - 1);
+                         }});
+    RunAhead(steps);
+}
+
 void TmsRemotePOP::UpdateInfo()
 {
     Connect();
     if (OnUpdatingInfo)
         OnUpdatingInfo(*this);
     remoteInfo_.Clear();
-    for (int index = 0; index < MessageCount(); ++index) {
-        auto item = std::make_unique<TmsRemoteInfoItem>();
-        GetInfo(index, *item);
-        remoteInfo_.Add(std::move(item));
-        if (OnNextInfoUpdated)
-            OnNextInfoUpdated(*this, remoteInfo_.Count() - 1);
+    if (Pipelining()) {
+        UpdateInfoAhead();
+    } else {
+        for (int index = 0; index < MessageCount(); ++index) {
+            auto item = std::make_unique<TmsRemoteInfoItem>();
+            GetInfo(index, *item);
+            remoteInfo_.Add(std::move(item));
+            if (OnNextInfoUpdated)
+                OnNextInfoUpdated(*this, remoteInfo_.Count() - 1);
+        }
     }
     if (!KeepConnected)
         Disconnect();
@@ -200,13 +381,102 @@ bool TmsRemotePOP::SameMessage(const TmsRemoteInfoItem& fresh, const TmsRemoteIn
     return true;
 }
 
+void TmsRemotePOP::CheckVerified(int index, const TmsRemoteInfoItem& fresh)
+{
+    if (!SameMessage(fresh, remoteInfo_.Items(index)))
+        RaiseError(mail::kIdsDifferent);
+}
+
 bool TmsRemotePOP::VerifyMessage(int index)
 {
     TmsRemoteInfoItem fresh;
     GetInfo(index, fresh);
-    if (!SameMessage(fresh, remoteInfo_.Items(index)))
-        RaiseError(mail::kIdsDifferent);
+    CheckVerified(index, fresh);
     return true;
+}
+
+std::vector<TmsCustomPOP::AheadStep> TmsRemotePOP::VerifySteps(const std::vector<int>& indexes)
+{
+    std::vector<AheadStep> steps;
+    for (const int index : indexes)
+        steps.push_back({2, [this, index] { SendInfoAhead(index); }, [this, index] {
+                             TmsRemoteInfoItem fresh;
+                             ReadInfoAhead(fresh);
+                             CheckVerified(index, fresh);
+                         }});
+    return steps;
+}
+
+std::vector<TmsCustomPOP::AheadStep> TmsRemotePOP::FetchSteps(const std::vector<int>& indexes)
+{
+    std::vector<AheadStep> steps;
+    for (const int index : indexes)
+        steps.push_back({2,
+                         [this, index] {
+                             const std::string number = std::to_string(index + 1);
+                             SendAhead("LIST " + number, false);
+                             SendAhead("RETR " + number, true);
+                         },
+                         [this, index] {
+                             ReadAhead();
+                             const int size = mail::net::listedSize(lastReply_);
+                             if (OnRetrieving)
+                                 OnRetrieving(*this, index);
+                             ReadAhead();
+                             std::stringstream contents;
+                             ReceiveAhead(contents, size);
+                             contents.seekg(0);
+                             SaveMessage(index, contents);
+                             if (OnRetrieved)
+                                 OnRetrieved(*this, index);
+                         }});
+    return steps;
+}
+
+std::vector<TmsCustomPOP::AheadStep> TmsRemotePOP::DeleteSteps(const std::vector<int>& indexes)
+{
+    std::vector<AheadStep> steps;
+    for (const int index : indexes)
+        steps.push_back({1,
+                         [this, index] {
+                             if (OnDeleting)
+                                 OnDeleting(*this, index);
+                             SendAhead("DELE " + std::to_string(index + 1), false);
+                         },
+                         [this] { ReadAhead(); }});
+    return steps;
+}
+
+void TmsRemotePOP::TransferAhead()
+{
+    std::vector<int> marked;
+    for (int index = 0; index < remoteInfo_.Count(); ++index)
+        if (remoteInfo_.Items(index).MarkedForRetrieve() || remoteInfo_.Items(index).MarkedForDelete())
+            marked.push_back(index);
+    // The deletions of a batch go out with the first verifications of the
+    // next: neither waits for the other's answers.
+    std::vector<AheadStep> deletions;
+    std::size_t from = 0;
+    for (std::size_t size = 1; from < marked.size() || !deletions.empty(); size = nextBatch(size)) {
+        const std::size_t to = std::min(marked.size(), from + size);
+        std::vector<int> fetch, remove;
+        for (std::size_t at = from; at < to; ++at)
+            if (remoteInfo_.Items(marked[at]).MarkedForRetrieve())
+                fetch.push_back(marked[at]);
+        std::vector<AheadStep> steps = std::move(deletions);
+        deletions.clear();
+        for (AheadStep& step : VerifySteps(fetch))
+            steps.push_back(std::move(step));
+        RunAhead(steps);
+        RunAhead(FetchSteps(fetch));
+        // Marks are read after the saves: a handler unmarks a message it did not keep.
+        for (std::size_t at = from; at < to; ++at)
+            if (remoteInfo_.Items(marked[at]).MarkedForDelete())
+                remove.push_back(marked[at]);
+        RunAhead(VerifySteps(remove));
+        deletions = DeleteSteps(remove);
+        from = to;
+    }
 }
 
 void TmsRemotePOP::TransferData()
@@ -216,12 +486,16 @@ void TmsRemotePOP::TransferData()
     Connect();
     if (OnTransferringData)
         OnTransferringData(*this);
-    // Items are looked up by index each time: a handler may have refilled the list.
-    for (int index = 0; index < remoteInfo_.Count(); ++index) {
-        if (remoteInfo_.Items(index).MarkedForRetrieve() && VerifyMessage(index))
-            RetrieveMessage(index);
-        if (remoteInfo_.Items(index).MarkedForDelete() && VerifyMessage(index))
-            DeleteMessage(index);
+    if (Pipelining()) {
+        TransferAhead();
+    } else {
+        // Items are looked up by index each time: a handler may have refilled the list.
+        for (int index = 0; index < remoteInfo_.Count(); ++index) {
+            if (remoteInfo_.Items(index).MarkedForRetrieve() && VerifyMessage(index))
+                RetrieveMessage(index);
+            if (remoteInfo_.Items(index).MarkedForDelete() && VerifyMessage(index))
+                DeleteMessage(index);
+        }
     }
     if (OnDataTransfered)
         OnDataTransfered(*this);

@@ -493,6 +493,15 @@ void TagSocket::SendLine(std::string_view text)
     counter_.Stop();
 }
 
+void TagSocket::SendLines(std::string_view lines)
+{
+    CheckNotBusy();
+    auto handle = RequireHandle();
+    counter_.Start();
+    SendAll(handle, lines, false);
+    counter_.Stop();
+}
+
 void TagSocket::Progress(int perc, long long transferred)
 {
     if (OnProgress)

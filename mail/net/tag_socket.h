@@ -85,6 +85,9 @@ public:
     static long long MaxDataBytes(long long expectedSize);
     // Sends the whole stream from its start.
     void SendStream(std::istream& stream);
+    // Sends lines that already end in CR LF in one write, without waiting
+    // for any answer (commands sent ahead of their answers).
+    void SendLines(std::string_view lines);
 
     virtual void Close();
     virtual void Cancel();

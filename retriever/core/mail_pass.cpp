@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "mail/headers.h"
 #include "mail/message.h"
@@ -10,6 +11,7 @@
 #include "platform/error.h"
 #include "platform/event_pump.h"
 #include "platform/files.h"
+#include "platform/sibling_temp.h"
 #include "retriever/core/conversion.h"
 #include "retriever/core/kept_copy.h"
 #include "retriever/core/kept_ids.h"
@@ -38,6 +40,8 @@ MailPass::MailPass(PassHost& host, PassTables tables, TmsRemotePOP& pop, TmsMess
 {
     pop_.OnNextInfoUpdated = [this](TagSocket& sender, int num) { msRemotePOP1NextInfoUpdated(sender, num); };
     pop_.OnRetrieving = [this](TagSocket& sender, int num) { msRemotePOP1Retrieving(sender, num); };
+    // A message leaves the server only once its copy here survives a crash.
+    pop_.OnDeleting = [this](TagSocket&, int) { syncPendingFolder(); };
     pop_.OnUserMessageSave = [this](TagSocket& sender, int num, std::stringstream& contents) {
         msRemotePOP1UserMessageSave(sender, num, contents);
     };
@@ -150,6 +154,7 @@ void MailPass::RetrieveMesages(TTable& nodes)
         closeSession();
         throw;
     }
+    syncPendingFolder();
     pop_.Disconnect();
     forgetMessagesGone();
 }
@@ -182,7 +187,7 @@ void MailPass::markMessages(const std::vector<Restriction>& rows)
     }
 }
 
-bool MailPass::keptUnchanged(int index) const
+bool MailPass::keptUnchanged(int index)
 {
     const TmsRemoteInfoItem& item = pop_.RemoteInfo().Items(index);
     const std::optional<std::string> name = keptIds_->FileOf(item.UniqueId);
@@ -192,12 +197,20 @@ bool MailPass::keptUnchanged(int index) const
     // lines, so the id alone never tells.
     if (!name || !store::TagInFileName(*name, PendingFileKey(item.Headers())))
         return false;
-    const std::string listing = keptIds_->ListingOf(item.UniqueId);
+    const std::string listed = keptIds_->ListingOf(item.UniqueId);
+    const std::string listing = ListingText(item.Size, item.Headers());
     for (const std::string& path : {pendingFolder() + *name, receivedFolder() + *name}) {
-        if (MatchesListing(path, item.Size, item.Headers()))
+        // The listing kept with the id is that of the copy: no need to read it.
+        if (!listed.empty()) {
+            if (listed == listing && platform::FileExists(path))
+                return true;
+            continue;
+        }
+        // An entry an earlier version wrote: the copy itself tells, once.
+        if (MatchesListing(path, item.Size, item.Headers())) {
+            remember(index, *name);
             return true;
-        if (!listing.empty() && listing == ListingText(item.Size, item.Headers()) && platform::FileExists(path))
-            return true;
+        }
     }
     return false;
 }
@@ -247,8 +260,8 @@ MailPass::Placement MailPass::placeMessage(int index, std::string_view raw)
     };
     for (const auto& [fileKey, rowKey] : keys) {
         const std::string path = fileOfKey(fileKey);
-        if (const CopyMatch match = path.empty() ? kNotACopy : IsCopyOf(path, raw, written))
-            return {Placement::Kind::Kept, fileKey, {}, match == kSameWhenWritten};
+        if (!path.empty() && IsCopyOf(path, raw, written) != kNotACopy)
+            return {Placement::Kind::Kept, fileKey, {}};
     }
     for (const auto& [fileKey, rowKey] : keys) {
         if (!fileOfKey(fileKey).empty())
@@ -260,14 +273,13 @@ MailPass::Placement MailPass::placeMessage(int index, std::string_view raw)
     return {Placement::Kind::Left, {}, "every key it could have is taken by other messages"};
 }
 
-void MailPass::remember(int index, const std::string& key, bool rewritten)
+void MailPass::remember(int index, const std::string& fileName)
 {
     if (!keptIds_)
         return;
     const TmsRemoteInfoItem& item = pop_.RemoteInfo().Items(index);
     try {
-        keptIds_->Add(item.UniqueId, key + store::kMailExtension,
-                      rewritten ? ListingText(item.Size, item.Headers()) : std::string());
+        keptIds_->Add(item.UniqueId, fileName, ListingText(item.Size, item.Headers()));
     } catch (const platform::FileError& error) {
         // The message is kept all the same; a later poll finds its copy by
         // fetching it again.
@@ -295,6 +307,12 @@ void MailPass::forgetMessagesGone()
     }
 }
 
+void MailPass::syncPendingFolder()
+{
+    if (std::exchange(pendingUnsynced_, false))
+        platform::SyncFolderOf(pendingFolder() + ".");
+}
+
 std::string MailPass::leftOnServer(int index, const std::string& reason) const
 {
     return "Message " + std::to_string(index + 1) + " left on the server -- " + reason;
@@ -303,6 +321,8 @@ std::string MailPass::leftOnServer(int index, const std::string& reason) const
 void MailPass::closeSession() noexcept
 {
     try {
+        // What was saved must outlast a crash before QUIT deletes anything.
+        syncPendingFolder();
         pop_.Disconnect();
     } catch (...) {
         // Disconnect closes the socket also when the farewell fails; the
@@ -344,17 +364,21 @@ void MailPass::msRemotePOP1UserMessageSave(TagSocket&, int Num, std::stringstrea
     const std::string n = std::to_string(Num + 1);
     switch (place.kind) {
     case Placement::Kind::Kept:
-        remember(Num, place.key, place.rewritten);
+        // Its copy may be one a killed run moved there and never flushed.
+        pendingUnsynced_ = true;
+        remember(Num, place.key + store::kMailExtension);
         if (pop_.RemoteInfo().Items(Num).MarkedForDelete())
             host_.SendtoLog("Message " + n + " already retrieved -- deleting it from the server");
         break;
     case Placement::Kind::Free:
-        if (!WriteNewFileAtomic(pendingFolder() + place.key + store::kMailExtension, raw)) {
+        // The folder is flushed once for all written before the next deletion.
+        pendingUnsynced_ = true;
+        if (!WriteNewFileAtomic(pendingFolder() + place.key + store::kMailExtension, raw, false)) {
             pop_.Unmark(Num);
             host_.SendtoLog(leftOnServer(Num, "another file took its name meanwhile"));
             break;
         }
-        remember(Num, place.key);
+        remember(Num, place.key + store::kMailExtension);
         if (place.key != PendingFileKey(pop_.RemoteInfo().Items(Num).Headers()))
             host_.SendtoLog("Message " + n + " has the key of another message -- saved as " + place.key +
                             store::kMailExtension);

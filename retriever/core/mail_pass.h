@@ -94,18 +94,16 @@ private:
         enum class Kind { Kept, Free, Left } kind;
         std::string key;
         std::string reason;
-        // Kept in a file an earlier version wrote, not as the server sent it.
-        bool rewritten = false;
     };
 
     std::string pendingFolder() const;
     std::string receivedFolder() const;
     void markMessages(const std::vector<Restriction>& rows);
     // Whether the server message is known by its unique id to have a copy
-    // here, waiting or filed, whose size and header lines are the ones the
-    // server listed for it, or, for a copy an earlier version wrote, the
-    // ones listed when it was found to hold this message.
-    bool keptUnchanged(int index) const;
+    // here, waiting or filed, listed as the server lists it now: with the
+    // size and header lines kept with the id when the copy was found to hold
+    // the message, or, for an entry without them, those of the copy itself.
+    bool keptUnchanged(int index);
     // Whether a received row holds the message's key while no file of that
     // key is here: nothing can tell whether it is this message.
     bool receivedWithoutCopy(int index);
@@ -114,13 +112,16 @@ private:
     std::string fileOfKey(const std::string& key) const;
     // Where a fetched message goes, `raw` as the server sent it.
     Placement placeMessage(int index, std::string_view raw);
-    // Adds the message's unique id to the account's list, with its key, and
-    // with how the server lists it when its copy was written differently.
-    void remember(int index, const std::string& key, bool rewritten = false);
+    // Adds the message's unique id to the account's list, with the name of
+    // its copy and how the server lists it (its size and header lines).
+    void remember(int index, const std::string& fileName);
     // After a session that ended well: the list forgets the messages that
     // are no longer on the server.
     void forgetMessagesGone();
     std::string leftOnServer(int index, const std::string& reason) const;
+    // Flushes the pending folder's entries when files were moved into it
+    // since the last flush.
+    void syncPendingFolder();
     void closeSession() noexcept;
     void pollAccount(TTable& nodes);
 
@@ -133,6 +134,7 @@ private:
     // The account's kept messages by unique id, for the poll under way.
     std::unique_ptr<KeptIds> keptIds_;
     int scanPasses_ = 0;
+    bool pendingUnsynced_ = false;
 };
 
 }  // namespace retriever

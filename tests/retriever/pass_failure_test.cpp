@@ -21,7 +21,7 @@ protected:
 // the pass adds no line of its own, so it is logged once.
 TEST_F(PassFailure, HeaderScanFailureEndsThePassAndTheSessionIsAborted)
 {
-    server.send("+OK ready\r\n").reply("+OK").reply("+OK").reply("+OK 2 300").reply("+OK 1 100");
+    server.send("+OK ready\r\n").reply("+OK").reply("+OK").reply("+OK 2 300").reply("-ERR").reply("+OK 1 100");
     server.reply("+OK").send("Subject: one\r\n\r\n.\r\n").reply("-ERR mailbox gone").waitForClientClose();
     server.start();
     addAccount({.id = "acct", .name = "flaky", .popAddress = server.address()});
@@ -36,7 +36,7 @@ TEST_F(PassFailure, HeaderScanFailureEndsThePassAndTheSessionIsAborted)
     }
 
     ASSERT_TRUE(server.waitDone());
-    EXPECT_EQ(server.lines(), (Lines{"USER tester", "PASS secret", "STAT", "LIST 1", "TOP 1 1", "LIST 2"}));
+    EXPECT_EQ(server.lines(), (Lines{"USER tester", "PASS secret", "STAT", "CAPA", "LIST 1", "TOP 1 1", "LIST 2"}));
     EXPECT_TRUE(host.errors.empty()) << host.errors.front();
     EXPECT_TRUE(host.logged("Downloading Header 1 of 2 -- one"));
     EXPECT_FALSE(pop.Connected());

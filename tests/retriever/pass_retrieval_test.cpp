@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace retriever_test {
@@ -141,6 +142,41 @@ TEST_F(PassRetrieval, MessageLeftOnServerIsFetchedOnceAfterItWasFiled)
     EXPECT_FALSE(host.logged("Retreiving  1 of 2"));
     EXPECT_FALSE(host.logged("Rule Copy activated for message 1"));
     EXPECT_EQ(server->messageCount(), 2u);
+}
+
+// A message left on the server is passed over by what the list of kept
+// ids holds of it (its size and header lines), without its copy being read
+// at every poll; an entry without them, as earlier versions wrote, still
+// counts once its copy is read, and then gains them.
+TEST_F(PassRetrieval, AMessageLeftOnTheServerIsPassedOverWithoutReadingItsCopy)
+{
+    addRule({"acct1", "Copy", "A", "", "", "Y", "N"});
+    server->addMessage(MailText("<left@x>", "left"));
+    pass->ProcessMail();
+    const std::string copy = pendingFolder("acct1") + "-left@x-.eml";
+    const std::string list = store::AccountFolder(messagesFolder, "acct1") + "kept.uidl";
+    const std::string original = platform::ReadWholeFile(copy);
+    // Read, the copy would no longer be listed as the message is.
+    platform::WriteFileAtomic(copy, "X" + original.substr(1));
+    const auto poll = [&] {
+        now += 1.0;
+        host.log.clear();
+        pass->ProcessMail();
+        EXPECT_FALSE(host.logged("Retreiving  1 of 1"));
+    };
+    poll();
+
+    platform::WriteFileAtomic(copy, original);
+    std::string entries = platform::ReadWholeFile(list);
+    const std::size_t entry = entries.find('\n') + 1;
+    const std::size_t listing = entries.find('\t', entries.find('\t', entry) + 1);
+    ASSERT_NE(listing, std::string::npos);
+    platform::WriteFileAtomic(list, entries.substr(0, listing) + "\n");
+    poll();
+    entries = platform::ReadWholeFile(list);
+    const std::string last = entries.substr(entries.rfind('\n', entries.size() - 2) + 1);
+    EXPECT_EQ(std::count(last.begin(), last.end(), '\t'), 2) << "the entry did not gain its listing: " << last;
+    EXPECT_EQ(pendingFiles("acct1"), (Names{"-left@x-.eml"}));
 }
 
 TEST_F(PassRetrieval, ReceivedKeyIsComparedWhole)

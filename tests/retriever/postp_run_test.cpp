@@ -199,6 +199,33 @@ TEST_F(PostpRun, ConnectionDroppedMidSessionTheNextPollDeletesWhatItFetched)
     EXPECT_EQ(occurrences(home->log(), "Error-"), 1);
 }
 
+// The line drops while fetches sent ahead are on their way: the messages
+// the server answered are kept, those it never saw stay on it, and the next
+// poll keeps each message exactly once.
+TEST_F(PostpRun, ConnectionDroppedWithFetchesInFlightKeepsEachMessageOnce)
+{
+    test_support::DovecotServer server;
+    constexpr int messages = 8;
+    for (int n = 0; n < messages; ++n)
+        server.addMessage(MailText("<f" + std::to_string(n) + "@example.org>", "in flight " + std::to_string(n), 20000,
+                                   "X-Number: " + std::to_string(n) + "\r\n"));
+    DroppingProxy proxy(server.port(), 5, false, "RETR ");
+    home->addAccount({.id = "acct", .name = "Dropped", .popAddress = proxy.address()});
+    home->addRule({"acct", "Control Restriction", "A", "", "", "Y", "Y"});
+
+    ASSERT_TRUE(home->runSinglePass().exited);
+    ASSERT_TRUE(proxy.dropped());
+    EXPECT_EQ(occurrences(home->log(), "Error-"), 1) << home->log();
+    EXPECT_EQ(home->pendingFiles("acct").size(), 5u);
+    EXPECT_EQ(server.messageCount(), static_cast<std::size_t>(messages));
+
+    ASSERT_TRUE(home->runSinglePass().exited);
+    EXPECT_EQ(server.messageCount(), 0u);
+    expectEveryMessageOnceWholeOrOnTheServer(server, messages);
+    EXPECT_EQ(home->pendingFiles("acct").size(), static_cast<std::size_t>(messages));
+    EXPECT_EQ(occurrences(home->log(), "already retrieved -- deleting it from the server"), 5);
+}
+
 // postp runs for days with its tables open: an account and a restriction
 // that the configuration manager adds meanwhile are polled without a restart.
 TEST_F(PostpRun, RunningPostpPollsAnAccountAddedMeanwhile)

@@ -287,11 +287,16 @@ TEST_F(NetPopTest, ListSizeIsTheFirstNumberAfterTheMessageNumber)
     EXPECT_EQ(mail::net::listedSize("+OK"), 0);
 }
 
-TEST_F(NetPopTest, VerificationRunsOncePerMarkBeforeEachAction)
+// A server that does not announce PIPELINING, refusing CAPA or listing
+// other capabilities, gets one command at a time, each after its answer.
+class NetPopWithoutPipelining : public NetPopTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(NetPopWithoutPipelining, VerificationRunsOncePerMarkBeforeEachAction)
 {
     const std::string headers = "Subject: one\r\nMessage-ID: <a@b>\r\n";
     ScriptedServer server;
     login(server, "+OK 2 200");
+    server.expectLine().send(GetParam());
     info(server, 100, headers);
     info(server, 100, "Subject: two\r\nMessage-ID: <c@d>\r\n");
     info(server, 100, headers);                                        // check before fetching
@@ -310,7 +315,7 @@ TEST_F(NetPopTest, VerificationRunsOncePerMarkBeforeEachAction)
     pop.TransferData();
     ASSERT_TRUE(server.waitDone());
     EXPECT_EQ(server.error(), "");
-    std::vector<std::string> expected = {"USER tester", "PASS secret", "STAT",   "LIST 1", "TOP 1 1",
+    std::vector<std::string> expected = {"USER tester", "PASS secret", "STAT", "CAPA", "LIST 1", "TOP 1 1",
                                          "LIST 2",      "TOP 2 1",     "LIST 1", "TOP 1 1", "LIST 1",
                                          "RETR 1",      "LIST 1",      "TOP 1 1", "DELE 1", "LIST 2",
                                          "TOP 2 1",     "DELE 2",      "QUIT"};
@@ -318,6 +323,143 @@ TEST_F(NetPopTest, VerificationRunsOncePerMarkBeforeEachAction)
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].second, headers + "\r\nbody\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Capabilities, NetPopWithoutPipelining,
+                         ::testing::Values("-ERR unknown command\r\n", "+OK\r\nTOP\r\nUSER\r\nUIDL\r\n.\r\n"));
+
+// A server that announces PIPELINING. Each round holds the commands the
+// client sends before it waits, with their answers, which the server sends
+// together once it has read them all: in one burst, or byte by byte.
+class NetPopPipelined : public NetPopTest, public ::testing::WithParamInterface<bool> {
+protected:
+    using Round = std::vector<std::pair<std::string, std::string>>;  // command, answer
+
+    static std::string headersOf(int n) { return "Subject: m" + std::to_string(n) + "\r\nMessage-ID: <m" + std::to_string(n) + "@x>\r\n"; }
+    static std::string textOf(int n) { return headersOf(n) + "\r\nbody of " + std::to_string(n) + "\r\n"; }
+    static std::string listed(int n) { return "+OK " + std::to_string(n) + " " + std::to_string(100 + n) + "\r\n"; }
+    static Round verify(int n, const std::string& headers = {})
+    {
+        const std::string number = std::to_string(n);
+        return {{"LIST " + number, listed(n)},
+                {"TOP " + number + " 1", "+OK\r\n" + (headers.empty() ? headersOf(n) : headers) + "\r\nbody\r\n.\r\n"}};
+    }
+    static Round fetch(int n)
+    {
+        const std::string number = std::to_string(n);
+        return {{"LIST " + number, listed(n)}, {"RETR " + number, "+OK\r\n" + textOf(n) + ".\r\n"}};
+    }
+    static Round dele(int n) { return {{"DELE " + std::to_string(n), "+OK\r\n"}}; }
+    static Round join(std::initializer_list<Round> parts)
+    {
+        Round all;
+        for (const Round& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }
+
+    // Logs in to a mailbox of `count` messages that announces PIPELINING,
+    // then plays the rounds.
+    void play(int count, const std::vector<Round>& rounds)
+    {
+        login(server, "+OK " + std::to_string(count) + " 500");
+        server.expectLine().send("+OK\r\nTOP\r\nUIDL\r\nPIPELINING\r\n.\r\n");
+        expected = {"USER tester", "PASS secret", "STAT", "CAPA"};
+        for (const Round& round : rounds) {
+            std::string burst;
+            for (const auto& [command, answer] : round) {
+                server.expectLine();
+                expected.push_back(command);
+                burst += answer;
+            }
+            if (GetParam()) {
+                std::vector<std::string> bytes;
+                for (char c : burst)
+                    bytes.emplace_back(1, c);
+                server.sendParts(bytes, std::chrono::milliseconds(0));
+            } else {
+                server.send(burst);
+            }
+        }
+        server.reply("+OK bye").waitForClientClose();
+        expected.push_back("QUIT");
+        server.start();
+        pop.SetServer(server.address());
+        pop.KeepConnected = true;
+    }
+
+    ScriptedServer server;
+    std::vector<std::string> expected;
+};
+
+// Batches of 1, 2 and 4 messages: each verified, fetched, verified again
+// and deleted; a batch's deletions go out with the next one's checks.
+TEST_P(NetPopPipelined, AnswersAreMatchedToTheirCommands)
+{
+    Round scan;
+    for (int n = 1; n <= 5; ++n)
+        scan = join({scan, verify(n)});
+    play(5, {scan, verify(1), fetch(1), verify(1), join({dele(1), verify(2), verify(3)}), join({fetch(2), fetch(3)}),
+             join({verify(2), verify(3)}), join({dele(2), dele(3), verify(4), verify(5)}), join({fetch(4), fetch(5)}),
+             join({verify(4), verify(5)}), join({dele(4), dele(5)})});
+    std::vector<std::string> events;
+    pop.OnRetrieving = [&](TagSocket&, int n) { events.push_back("retrieving " + std::to_string(n)); };
+    pop.OnRetrieved = [&](TagSocket&, int n) { events.push_back("retrieved " + std::to_string(n)); };
+    pop.OnDeleting = [&](TagSocket&, int n) { events.push_back("deleting " + std::to_string(n)); };
+
+    pop.UpdateInfo();
+    ASSERT_EQ(pop.RemoteInfo().Count(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(pop.RemoteInfo().Items(i).Size, 101 + i);
+        EXPECT_EQ(pop.RemoteInfo().Items(i).Headers().GetFieldValue("Subject"), "m" + std::to_string(i + 1));
+        pop.MarkForRetrieve(i);
+        pop.MarkForDelete(i);
+    }
+    pop.TransferData();
+
+    ASSERT_TRUE(server.waitDone());
+    EXPECT_EQ(server.error(), "");
+    EXPECT_EQ(server.lines(), expected);
+    ASSERT_EQ(saved.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(saved[i].first, i);
+        EXPECT_EQ(saved[i].second, textOf(i + 1));
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"retrieving 0", "retrieved 0", "deleting 0", "retrieving 1",
+                                                "retrieved 1", "retrieving 2", "retrieved 2", "deleting 1",
+                                                "deleting 2", "retrieving 3", "retrieved 3", "retrieving 4",
+                                                "retrieved 4", "deleting 3", "deleting 4"}));
+}
+
+// The check before deleting fails for the first message of a batch while
+// the second's answers are on their way: nothing of the batch is deleted,
+// the transfer ends, and the session stays in step for its QUIT.
+TEST_P(NetPopPipelined, AFailedCheckInABatchDeletesNothing)
+{
+    Round scan = join({verify(1), verify(2), verify(3)});
+    play(3, {scan, verify(1), fetch(1), join({verify(2), verify(3)}), join({fetch(2), fetch(3)}),
+             join({verify(2, "Subject: another\r\nMessage-ID: <other@x>\r\n"), verify(3)})});
+    pop.UpdateInfo();
+    pop.MarkForRetrieve(0);
+    for (int i : {1, 2}) {
+        pop.MarkForRetrieve(i);
+        pop.MarkForDelete(i);
+    }
+    try {
+        pop.TransferData();
+        FAIL() << "a changed message was deleted";
+    } catch (const ESocketError& error) {
+        EXPECT_STREQ(error.what(), "IDs are different");
+    }
+    pop.Disconnect();
+
+    ASSERT_TRUE(server.waitDone());
+    EXPECT_EQ(server.error(), "");
+    EXPECT_EQ(server.lines(), expected);
+    EXPECT_EQ(saved.size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NetPopPipelined, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "ByteByByte" : "InBursts"; });
 
 TEST_F(NetPopTest, RefusedDeleteIsReported)
 {
@@ -489,6 +631,7 @@ TEST_F(NetPopTest, UniqueIdsThatMayNameAnotherMessageNameNone)
 {
     ScriptedServer server;
     login(server, "+OK 3 300");
+    server.reply("-ERR");  // CAPA
     for (int n = 1; n <= 3; ++n)
         info(server, 100, "Subject: m" + std::to_string(n) + "\r\n");
     server.reply("+OK").send("1 twice\r\n2 twice\r\n3 good-id\r\n4 beyond\r\n.\r\n").waitForClientClose();

@@ -23,7 +23,11 @@ void StatusLogView::Load()
 {
     log_.Open();
     log_.TakeAddedCount();
-    showAll();
+    // Laying out a long log is most of a short run's time when nobody
+    // sees it (headless, in the tray): it waits until the view is shown.
+    stale_ = true;
+    if (edit_.isVisible())
+        Flush();
 }
 
 void StatusLogView::AddLine(const std::string& line)
@@ -41,13 +45,15 @@ void StatusLogView::Flush()
 {
     flush_.stop();
     const std::size_t added = log_.TakeAddedCount();
-    if (added == 0)
+    if (!stale_ && added == 0)
         return;
     // Past half the view, building it again is cheaper than inserting.
-    if (added > log_.NewestLimit() / 2 || edit_.document()->isEmpty())
+    if (stale_ || added > log_.NewestLimit() / 2 || edit_.document()->isEmpty()) {
+        stale_ = false;
         showAll();
-    else
+    } else {
         insertOnTop(added);
+    }
 }
 
 void StatusLogView::showAll()

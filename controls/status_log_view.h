@@ -22,8 +22,8 @@ public:
     StatusLogView(QTextEdit& edit, std::string path, QObject* parent = nullptr);
 
     platform::StatusLog& Log() { return log_; }
-    // Opens the log (taking in what a killed run left) and shows its newest
-    // lines. Throws platform::FileError.
+    // Opens the log (taking in what a killed run left); its newest lines are
+    // shown now or when the view is next shown. Throws platform::FileError.
     void Load();
     // One line on top of the log.
     void AddLine(const std::string& line);
@@ -46,4 +46,5 @@ private:
     QTextEdit& edit_;
     platform::StatusLog log_;
     QTimer flush_;
+    bool stale_ = false;  // the view holds none of the log opened last
 };

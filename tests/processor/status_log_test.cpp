@@ -42,6 +42,7 @@ TEST_F(ShellTest, LoggedLinesReachTheWindowAndTheSavedLogNewestFirst)
     main.SendtoLog("while hidden");
     main.show();
     EXPECT_TRUE(endsWith(topLineShown(main), " -- while hidden"));
+    EXPECT_TRUE(main.ui()->REStatus->toPlainText().endsWith("earlier run"));
 
     main.SendtoLog("while shown");
     const QDeadlineTimer deadline(5000);

@@ -320,10 +320,11 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes)
     temp.commit();
 }
 
-bool RenameNoReplace(const std::string& from, const std::string& to)
+bool RenameNoReplace(const std::string& from, const std::string& to, bool syncFolder)
 {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        SyncFolderOf(to);
+        if (syncFolder)
+            SyncFolderOf(to);
         return true;
     }
     int err = errno;
@@ -334,7 +335,8 @@ bool RenameNoReplace(const std::string& from, const std::string& to)
         // on an existing name just the same.
         if (::link(from.c_str(), to.c_str()) == 0) {
             ::unlink(from.c_str());
-            SyncFolderOf(to);
+            if (syncFolder)
+                SyncFolderOf(to);
             return true;
         }
         err = errno;

@@ -75,8 +75,10 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes);
 // Moves `from` to `to` unless `to` exists. True when moved, false when the
 // target exists (nothing changes then); any other failure throws FileError.
 // Works across file systems for files (copied with the source's mode, then
-// the source removed).
-bool RenameNoReplace(const std::string& from, const std::string& to);
+// the source removed). With `syncFolder` false the move within a file
+// system is made durable by the caller's later SyncFolderOf, so that a batch
+// of moves shares one flush of their folder.
+bool RenameNoReplace(const std::string& from, const std::string& to, bool syncFolder = true);
 
 // Copies `from` over `to` (replacing it atomically); an existing `to` keeps
 // its mode, a new one is private. Throws FileError.

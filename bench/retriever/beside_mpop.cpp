@@ -7,6 +7,7 @@
 // mpop time / postp time. Prints a table; times nothing inside a test.
 #include "fixtures/postp_home.h"
 #include "tests/support/dovecot_server.h"
+#include "tests/support/loopback.h"
 #include "tests/support/temp_dir.h"
 
 #include <arpa/inet.h>
@@ -73,16 +74,7 @@ class DelayRelay {
 public:
     DelayRelay(std::uint16_t target, std::chrono::milliseconds delay) : target_(target), delay_(delay)
     {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 4) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            throw std::runtime_error("relay: cannot listen on loopback");
-        port_ = ntohs(address.sin_port);
+        listener_ = test_support::listenOnLoopback(port_, "relay");
         thread_ = std::thread([this] { run(); });
     }
     ~DelayRelay()

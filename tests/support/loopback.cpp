@@ -37,6 +37,21 @@ std::uint16_t freeLoopbackPort()
     return ntohs(address.sin_port);
 }
 
+int listenOnLoopback(std::uint16_t& port, const std::string& who)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = loopback(0);
+    socklen_t length = sizeof address;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        throw std::runtime_error(who + ": cannot listen on loopback");
+    }
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
 std::string refusedLoopbackAddress() { return "127.0.0.1:" + std::to_string(freeLoopbackPort()); }
 
 bool loopbackPortOpen(std::uint16_t port)

@@ -118,15 +118,8 @@ std::string readDisplayName(std::string_view raw)
             --e;
         return std::string(raw.substr(b, e - b));
     }();
-    if (trimmedEnds.size() < 2 || trimmedEnds.front() != '"' || trimmedEnds.back() != '"')
-        return name;
-    std::string unescaped;
-    for (std::size_t i = 1; i + 1 < trimmedEnds.size(); ++i) {
-        if (trimmedEnds[i] == '\\' && i + 2 < trimmedEnds.size())
-            ++i;
-        unescaped += trimmedEnds[i];
-    }
-    return unescaped;
+    const bool quotedString = trimmedEnds.size() >= 2 && trimmedEnds.front() == '"' && trimmedEnds.back() == '"';
+    return quotedString ? Unquoted(trimmedEnds) : name;
 }
 
 // The address between "<" and ">": its quotes go, unless they quote a

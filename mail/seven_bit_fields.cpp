@@ -5,6 +5,7 @@
 #include "mail/charset_conversion.h"
 #include "mail/header_encoding.h"
 #include "mail/header_folding.h"
+#include "mail/strip_quotes.h"
 #include "mail/text_case.h"
 
 namespace mail {
@@ -74,20 +75,6 @@ std::vector<std::string> parameterPieces(std::string_view value)
     return pieces;
 }
 
-// A parameter's value without its quotes and escapes.
-std::string unquoted(const std::string& text)
-{
-    if (text.size() < 2 || text.front() != '"' || text.back() != '"')
-        return text;
-    std::string out;
-    for (std::size_t k = 1; k + 1 < text.size(); ++k) {
-        if (text[k] == '\\' && k + 2 < text.size())
-            ++k;
-        out += text[k];
-    }
-    return out;
-}
-
 // A Content-Type or Content-Disposition value whose parameters hold 8-bit
 // bytes: each such parameter in the encoded form a reader decodes.
 std::string encodeMimeFieldValue(std::string_view fieldName, std::string_view value)
@@ -105,7 +92,7 @@ std::string encodeMimeFieldValue(std::string_view fieldName, std::string_view va
             continue;
         }
         const std::string attribute = lowerCase(trimmed(piece.substr(0, std::min(equals, piece.find('*')))));
-        const std::string text = unquoted(trimmed(piece.substr(equals + 1)));
+        const std::string text = Unquoted(trimmed(piece.substr(equals + 1)));
         out += attribute == "name" && equalsNoCase(fieldName, "Content-Type") ? typeNameParameter(text)
                                                                              : extendedParameter(attribute, text);
     }

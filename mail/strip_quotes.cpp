@@ -13,3 +13,16 @@ std::string StripQuotes(std::string_view text)
         text.remove_suffix(1);
     return std::string(text);
 }
+
+std::string Unquoted(std::string_view text)
+{
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"')
+        return std::string(text);
+    std::string out;
+    for (std::size_t k = 1; k + 1 < text.size(); ++k) {
+        if (text[k] == '\\' && k + 2 < text.size())
+            ++k;
+        out += text[k];
+    }
+    return out;
+}

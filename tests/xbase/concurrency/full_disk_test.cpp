@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../xbase_test_support.h"
+#include "three_tag_table.h"
 
 namespace {
 
@@ -51,19 +52,9 @@ void fillBut(const std::string& folder, off_t free) {
     ::close(fd);
 }
 
-class SxFullDisk : public ::testing::Test {
+class SxFullDisk : public ThreeTagTableTest {
 protected:
-    void SetUp() override {
-        dir_ = xbasetest::makeTempFolder("xbase_fulldisk");
-        table_ = dir_ + "/f.dbf";
-        xbasetest::resetEngine(2);
-        ASSERT_TRUE(xbasetest::createIndexedTable(table_, {fieldDef("NAME", 'C', 12), fieldDef("N", 'N', 6)},
-                                                  {{"NAME", "NAME"}, {"N", "STR(N,6)"}, {"UNAME", "UPPER(NAME)", true}}));
-    }
-    void TearDown() override {
-        sx_CloseAll();
-        fs::remove_all(dir_);
-    }
+    SxFullDisk() : ThreeTagTableTest("xbase_fulldisk", "f.dbf") {}
 
     static std::string row(int n) {
         std::string record(19, ' ');
@@ -127,9 +118,6 @@ protected:
         EXPECT_EQ(size, std::uintmax_t(32 + 2 * 32 + 2 + 19 * sx_RecCount() + 1)) << when;
         sx_Close();
     }
-
-    std::string dir_;
-    std::string table_;
 };
 
 TEST_F(SxFullDisk, AnAppendThatFindsNoRoomLeavesTheTableAsBeforeAndTheNextGoesOn) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../xbase_test_support.h"
+#include "three_tag_table.h"
 #include "xbase/cdx/cdx_index.h"
 #include "xbase/dbf_file.h"
 
@@ -17,19 +18,9 @@ namespace {
 
 using xbasetest::fieldDef;
 
-class SxLastRow : public ::testing::Test {
+class SxLastRow : public ThreeTagTableTest {
 protected:
-    void SetUp() override {
-        dir_ = xbasetest::makeTempFolder("xbase_lastrow");
-        table_ = dir_ + "/l.dbf";
-        xbasetest::resetEngine(2);
-        ASSERT_TRUE(xbasetest::createIndexedTable(table_, {fieldDef("NAME", 'C', 12), fieldDef("N", 'N', 6)},
-                                                  {{"NAME", "NAME"}, {"N", "STR(N,6)"}, {"UNAME", "UPPER(NAME)", true}}));
-    }
-    void TearDown() override {
-        sx_CloseAll();
-        std::filesystem::remove_all(dir_);
-    }
+    SxLastRow() : ThreeTagTableTest("xbase_lastrow", "l.dbf") {}
 
     // Appends a blank row straight to the table, as an append does before
     // its keys, and gives it the blank key of tag NAME only, as an append
@@ -56,9 +47,6 @@ protected:
         }
         sx_SetOrder(0);
     }
-
-    std::string dir_;
-    std::string table_;
 };
 
 TEST_F(SxLastRow, ABlankRowKeyedInSomeTagsOnlyTakesTheOthersAtTheNextOpenOrAppend) {

@@ -102,14 +102,7 @@ protected:
     void expectSound(int rows, const std::string& when) {
         ASSERT_GT(sx_Use(table_.c_str(), "LOOK", SX_READONLY, SX_DRIVER_FOX), 0) << xbase::lastErrorText();
         EXPECT_EQ(sx_RecCount(), rows) << when;
-        std::vector<int> all;
-        for (int r = 1; r <= sx_RecCount(); ++r) all.push_back(r);
-        for (const char* tag : {"NAME", "N", "UNAME"}) {
-            sx_SetOrder(sx_TagArea(tag));
-            std::vector<int> walked = xbasetest::walkForward();
-            std::sort(walked.begin(), walked.end());
-            EXPECT_EQ(walked, all) << "tag " << tag << ", " << when;
-        }
+        expectEveryRowOnceInEveryTag(when);
         sx_SetOrder(sx_TagArea("N"));
         if (rows > 0) {
             EXPECT_TRUE(sx_Seek(std::string(row(rows), 13, 6).c_str())) << when;

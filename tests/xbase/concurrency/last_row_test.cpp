@@ -34,19 +34,6 @@ protected:
         ASSERT_TRUE(spec);
         index->insert("NAME", {xbase::encodeKey(xbase::Value::character(""), *spec), recNo});
     }
-
-    // Every tag walks every row once.
-    void expectEveryRowOnceInEveryTag() {
-        std::vector<int> all;
-        for (int r = 1; r <= sx_RecCount(); ++r) all.push_back(r);
-        for (const char* tag : {"NAME", "N", "UNAME"}) {
-            sx_SetOrder(sx_TagArea(tag));
-            std::vector<int> walked = xbasetest::walkForward();
-            std::sort(walked.begin(), walked.end());
-            EXPECT_EQ(walked, all) << "tag " << tag;
-        }
-        sx_SetOrder(0);
-    }
 };
 
 TEST_F(SxLastRow, ABlankRowKeyedInSomeTagsOnlyTakesTheOthersAtTheNextOpenOrAppend) {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../xbase_test_support.h"
 
@@ -26,6 +28,19 @@ protected:
     void TearDown() override {
         sx_CloseAll();
         std::filesystem::remove_all(dir_);
+    }
+
+    // Every tag walks every row once; `when` says which case failed.
+    void expectEveryRowOnceInEveryTag(const std::string& when = "") {
+        std::vector<int> all;
+        for (int r = 1; r <= sx_RecCount(); ++r) all.push_back(r);
+        for (const char* tag : {"NAME", "N", "UNAME"}) {
+            sx_SetOrder(sx_TagArea(tag));
+            std::vector<int> walked = xbasetest::walkForward();
+            std::sort(walked.begin(), walked.end());
+            EXPECT_EQ(walked, all) << "tag " << tag << (when.empty() ? "" : ", " + when);
+        }
+        sx_SetOrder(0);
     }
 
     std::string dir_;
